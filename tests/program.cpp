@@ -1,0 +1,103 @@
+#include "program.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
+
+File temporary_file()
+{
+	File file(std::tmpfile(), &std::fclose);
+	if (!file)
+		throw std::runtime_error("tmpfile failed");
+	return file;
+}
+
+std::string contents(std::FILE *file)
+{
+	std::rewind(file);
+	std::string text;
+	char chunk[4096];
+	std::size_t n;
+	while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+		text.append(chunk, n);
+	return text;
+}
+
+std::string environment(const char *name)
+{
+	const char *value = std::getenv(name);
+	return value != nullptr ? value : "";
+}
+
+} // namespace
+
+std::vector<std::string> program_command()
+{
+	std::vector<std::string> command;
+	if (!environment("BIN2DEC_LAUNCHER").empty())
+		command.push_back(environment("BIN2DEC_LAUNCHER"));
+	std::string program = environment("BIN2DEC_PROGRAM");
+	command.push_back(program.empty() ? BIN2DEC_NATIVE_PROGRAM : program);
+	return command;
+}
+
+bool program_is_windows()
+{
+	const std::string program = program_command().back();
+	return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
+Outcome run_program(const std::string &input, Stdout stdout_to)
+{
+	File in = temporary_file(), out = temporary_file(), err = temporary_file();
+	std::fwrite(input.data(), 1, input.size(), in.get());
+	std::fflush(in.get());
+	std::rewind(in.get());
+
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, fileno(in.get()), STDIN_FILENO);
+	switch (stdout_to) {
+	case Stdout::captured:
+		posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
+		break;
+	case Stdout::dev_full:
+		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+		break;
+	case Stdout::closed:
+		posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+		break;
+	}
+	posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
+
+	std::vector<std::string> command = program_command();
+	std::vector<char *> argv;
+	for (std::string &word : command)
+		argv.push_back(word.data());
+	argv.push_back(nullptr);
+
+	pid_t pid;
+	int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	if (spawned != 0)
+		throw std::runtime_error("cannot start " + command[0]);
+
+	int status;
+	while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+		;
+	return {contents(out.get()), contents(err.get()),
+		WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}

@@ -1,0 +1,27 @@
+#ifndef BIN2DEC_TESTS_PROGRAM_HPP
+#define BIN2DEC_TESTS_PROGRAM_HPP
+
+#include <string>
+#include <vector>
+
+// The command that starts the program under test: the native build by
+// default, or BIN2DEC_LAUNCHER (wine, for instance) followed by
+// BIN2DEC_PROGRAM when those are set in the environment.
+std::vector<std::string> program_command();
+
+// True when the program under test is a Windows build.
+bool program_is_windows();
+
+enum class Stdout { captured, dev_full, closed };
+
+struct Outcome {
+	std::string out;
+	std::string err;
+	int exit_status; // -1 if the program did not exit normally
+};
+
+// Runs the program to its end with `input` as its whole standard input
+// (a file, so neither side can block the other).
+Outcome run_program(const std::string &input, Stdout stdout_to = Stdout::captured);
+
+#endif
