@@ -21,11 +21,16 @@ void PrintTo(const Case &c, std::ostream *os)
 	*os << c.name;
 }
 
+// Windows writes text with CR LF line ends, and its command processor's
+// pause has its say after the value line; with no key to read (standard
+// input is at its end) it returns at once.
 std::string expected_dialogue(const std::string &value)
 {
-	const std::string line_end = program_is_windows() ? "\r\n" : "\n";
+	const bool windows = program_is_windows();
+	const std::string line_end = windows ? "\r\n" : "\n";
 	return "enter les nombres binaires un a un en partant de la gauche(0<nombre<1)" + line_end +
-	       "le nombre decimal vaut:" + line_end + value + line_end;
+	       "le nombre decimal vaut:" + line_end + value + line_end +
+	       (windows ? "Press any key to continue... " : "");
 }
 
 class Dialogue : public testing::TestWithParam<Case> {};

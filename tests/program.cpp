@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -36,27 +35,20 @@ std::string contents(std::FILE *file)
 	return text;
 }
 
-std::string environment(const char *name)
-{
-	const char *value = std::getenv(name);
-	return value != nullptr ? value : "";
-}
-
 } // namespace
 
 std::vector<std::string> program_command()
 {
 	std::vector<std::string> command;
-	if (!environment("BIN2DEC_LAUNCHER").empty())
-		command.push_back(environment("BIN2DEC_LAUNCHER"));
-	std::string program = environment("BIN2DEC_PROGRAM");
-	command.push_back(program.empty() ? BIN2DEC_NATIVE_PROGRAM : program);
+	if (*BIN2DEC_LAUNCHER != '\0')
+		command.emplace_back(BIN2DEC_LAUNCHER);
+	command.emplace_back(BIN2DEC_PROGRAM);
 	return command;
 }
 
 bool program_is_windows()
 {
-	const std::string program = program_command().back();
+	const std::string program = BIN2DEC_PROGRAM;
 	return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
 }
 

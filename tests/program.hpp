@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-// The command that starts the program under test: the native build by
-// default, or BIN2DEC_LAUNCHER (wine, for instance) followed by
-// BIN2DEC_PROGRAM when those are set in the environment.
+// The command that starts the program under test: BIN2DEC_PROGRAM, behind
+// BIN2DEC_LAUNCHER (wine, for instance) where that is not empty.
 std::vector<std::string> program_command();
 
 // True when the program under test is a Windows build.
