@@ -52,6 +52,7 @@ int main()
 	// unsigned arithmetic makes that wrap well defined.
 	std::uint32_t somme = static_cast<std::uint32_t>(bit7);
 	for (std::int32_t bit : {bit6, bit5, bit4, bit3, bit2, bit1, bit0})
+		// cppcheck-suppress useStlAlgorithm ; doubling and adding reads plainer
 		somme = 2U * somme + static_cast<std::uint32_t>(bit);
 	nombre = static_cast<std::int32_t>(somme);
 

@@ -20,7 +20,7 @@ static termios saved;
 static void restore_and_reraise(int sig)
 {
 	tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-	raise(sig);
+	static_cast<void>(raise(sig));
 }
 
 static void on_fatal_signals(void (*handler)(int))
@@ -41,7 +41,7 @@ static void on_fatal_signals(void (*handler)(int))
 void host_pause()
 {
 	// Nobody can press a key on a pipe or a file.
-	if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0)
+	if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &saved) != 0)
 		return;
 
 	// One key, not one line; not echoed; Ctrl-C, Ctrl-S and Ctrl-Q are

@@ -3,6 +3,7 @@
 // error, exit status 0, whatever the input.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,9 @@ TEST_P(Dialogue, ShowsTheWeightedSum)
 	EXPECT_EQ(run.exit_status, 0);
 }
 
-const Case cases[] = {
+std::vector<Case> cases()
+{
+	return {
 	// Digits of a binary number, however they are spaced.
 	{"Alternating", "1 0 1 0 1 0 1 0\n", "170"},
 	{"AllZeros", "0 0 0 0 0 0 0 0\n", "0"},
@@ -92,9 +95,10 @@ const Case cases[] = {
 	{"WrapsToInt32Min", "16777216 0 0 0 0 0 0 0\n", "-2147483648"},
 	{"ReachesInt32Max", "16777215 1 1 1 1 1 1 1\n", "2147483647"},
 	{"WrapsOnLastAddition", "0 0 0 0 0 0 1 2147483647\n", "-2147483647"},
-};
+	};
+}
 
-INSTANTIATE_TEST_SUITE_P(Input, Dialogue, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Input, Dialogue, testing::ValuesIn(cases()),
 			 [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
 
 } // namespace

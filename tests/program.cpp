@@ -1,16 +1,16 @@
 #include "program.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -48,15 +48,16 @@ std::vector<std::string> program_command()
 
 bool program_is_windows()
 {
-	const std::string program = BIN2DEC_PROGRAM;
-	return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+	return std::string_view(BIN2DEC_PROGRAM).ends_with(".exe");
 }
 
 Outcome run_program(const std::string &input, Stdout stdout_to)
 {
-	File in = temporary_file(), out = temporary_file(), err = temporary_file();
-	std::fwrite(input.data(), 1, input.size(), in.get());
-	std::fflush(in.get());
+	File in = temporary_file();
+	File out = temporary_file();
+	File err = temporary_file();
+	if (std::fwrite(input.data(), 1, input.size(), in.get()) != input.size() || std::fflush(in.get()) != 0)
+		throw std::runtime_error("cannot write the input file");
 	std::rewind(in.get());
 
 	posix_spawn_file_actions_t actions;
@@ -76,10 +77,9 @@ Outcome run_program(const std::string &input, Stdout stdout_to)
 	posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
 
 	std::vector<std::string> command = program_command();
-	std::vector<char *> argv;
-	for (std::string &word : command)
-		argv.push_back(word.data());
-	argv.push_back(nullptr);
+	std::vector<char *> argv(command.size() + 1, nullptr);
+	std::transform(command.begin(), command.end(), argv.begin(),
+		       [](std::string &word) { return word.data(); });
 
 	pid_t pid;
 	int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);

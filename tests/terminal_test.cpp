@@ -1,11 +1,13 @@
 // The closing pause, in a real pseudo-terminal: the program waits for one
 // key, takes all of it, and leaves the terminal as it found it.
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -136,7 +138,7 @@ protected:
 				pid = -1;
 				return status;
 			}
-			usleep(10000);
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		}
 		return -1;
 	}
@@ -190,11 +192,12 @@ class AnyKey : public Terminal, public testing::WithParamInterface<Key> {};
 TEST_P(AnyKey, EndsThePauseAndLeavesNothingBehind)
 {
 	reach_the_pause();
-	usleep(300000);
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
 	ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program did not wait for a key";
 	EXPECT_EQ(settings_now().c_lflag & ECHO, 0U) << "the key would be echoed";
 
-	type(GetParam().bytes);
+	const Key &key = GetParam();
+	type(key.bytes);
 	const int status = wait_for_exit();
 	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
