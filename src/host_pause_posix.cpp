@@ -3,6 +3,7 @@
 // show a hint, wait for one key, go on.
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <initializer_list>
 
 #include <termios.h>
@@ -13,6 +14,13 @@
 static const char hint[] = "Appuyez sur une touche pour continuer...";
 
 static termios saved;
+
+// The hint is a courtesy: if it cannot be shown, the wait goes on all the same.
+static void show(const char *text, std::size_t length)
+{
+	const ssize_t written = write(STDOUT_FILENO, text, length);
+	static_cast<void>(written);
+}
 
 // A signal that ends the program during the wait must not leave the
 // terminal without echo: put the settings back, then let the signal take
@@ -56,7 +64,7 @@ void host_pause()
 	// Keys typed before the hint was shown are dropped (TCSAFLUSH): only
 	// a key pressed once the hint is on the screen ends the wait.
 	if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) {
-		static_cast<void>(write(STDOUT_FILENO, hint, sizeof hint - 1));
+		show(hint, sizeof hint - 1);
 		// A key may send several bytes (an arrow sends three): take
 		// them in one read, and let TCSAFLUSH drop any straggler, so
 		// nothing is left for the shell.
@@ -67,5 +75,5 @@ void host_pause()
 	}
 	on_fatal_signals(SIG_DFL);
 
-	static_cast<void>(write(STDOUT_FILENO, "\n", 1));
+	show("\n", 1);
 }
