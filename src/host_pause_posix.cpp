@@ -72,8 +72,7 @@ void host_pause()
 		while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR)
 			;
 		tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+		show("\n", 1);
 	}
 	on_fatal_signals(SIG_DFL);
-
-	show("\n", 1);
 }
