@@ -1,6 +1,5 @@
 // The closing pause, in a real pseudo-terminal: the program waits for one
 // key, takes all of it, and leaves the terminal as it found it.
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
