@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <iostream>
 
-#include "host_pause.hpp"
+#include "host.hpp"
 
 static std::int32_t nombre;
 static std::int32_t bit0, bit1, bit2, bit3, bit4, bit5, bit6, bit7;
@@ -35,8 +35,20 @@ static void ecrire(const T &line)
 		write_error = errno != 0 ? errno : EIO;
 }
 
+// A run that could not read all its input, or write all its output, must
+// not look like a success: one line on the error stream says why.
+static int report(const char *what, int error)
+{
+	if (error == 0)
+		return 0;
+	std::cerr << "bin2dec: " << what << " error: " << std::strerror(error) << std::endl;
+	return 1;
+}
+
 int main()
 {
+	std::cin.rdbuf(host_stdin());
+
 	ecrire("enter les nombres binaires un a un en partant de la gauche(0<nombre<1)");
 
 	lire(bit7);
@@ -61,9 +73,7 @@ int main()
 
 	host_pause();
 
-	if (write_error != 0) {
-		std::cerr << "bin2dec: write error: " << std::strerror(write_error) << std::endl;
-		return 1;
-	}
-	return 0;
+	const int read_status = report("read", host_stdin_error());
+	const int write_status = report("write", write_error);
+	return read_status | write_status;
 }

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char **environ; // POSIX declares it, but no header has to
+
 namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
@@ -51,7 +53,7 @@ bool program_is_windows()
 	return std::string_view(BIN2DEC_PROGRAM).ends_with(".exe");
 }
 
-Outcome run_program(const std::string &input, Stdout stdout_to)
+Outcome run_program(const std::string &input, Stdout stdout_to, Stdin stdin_from)
 {
 	File in = temporary_file();
 	File out = temporary_file();
@@ -62,7 +64,17 @@ Outcome run_program(const std::string &input, Stdout stdout_to)
 
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, fileno(in.get()), STDIN_FILENO);
+	switch (stdin_from) {
+	case Stdin::file:
+		posix_spawn_file_actions_adddup2(&actions, fileno(in.get()), STDIN_FILENO);
+		break;
+	case Stdin::directory:
+		posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY, 0);
+		break;
+	case Stdin::closed:
+		posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+		break;
+	}
 	switch (stdout_to) {
 	case Stdout::captured:
 		posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
@@ -87,9 +99,12 @@ Outcome run_program(const std::string &input, Stdout stdout_to)
 	if (spawned != 0)
 		throw std::runtime_error("cannot start " + command[0]);
 
-	int status;
-	while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+	int status = 0;
+	pid_t waited;
+	while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR)
 		;
+	if (waited != pid)
+		throw std::runtime_error("cannot wait for " + command[0]);
 	return {contents(out.get()), contents(err.get()),
 		WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }

@@ -11,6 +11,7 @@ std::vector<std::string> program_command();
 // True when the program under test is a Windows build.
 bool program_is_windows();
 
+enum class Stdin { file, directory, closed };
 enum class Stdout { captured, dev_full, closed };
 
 struct Outcome {
@@ -20,7 +21,9 @@ struct Outcome {
 };
 
 // Runs the program to its end with `input` as its whole standard input
-// (a file, so neither side can block the other).
-Outcome run_program(const std::string &input, Stdout stdout_to = Stdout::captured);
+// (a file, so neither side can block the other), or with standard input
+// that cannot be read.
+Outcome run_program(const std::string &input, Stdout stdout_to = Stdout::captured,
+		    Stdin stdin_from = Stdin::file);
 
 #endif

@@ -1,12 +1,13 @@
 // The closing pause, in a real pseudo-terminal: the program waits for one
 // key, takes all of it, and leaves the terminal as it found it.
-#include <chrono>
 #include <csignal>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,20 +39,33 @@ bool same_settings(const termios &a, const termios &b)
 	       cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-// bin2dec on a fresh pseudo-terminal, as a person's shell would start it.
-// The test holds the terminal side too, to read its settings and whatever
-// input is left on it.
+// How the program is started: by default, standard input, output and error
+// are all the terminal, as from an interactive shell.
+struct Launch {
+	bool stdin_from_pipe = false; // fed with `digits`
+	int stdout_to = -1;           // a file, instead of the terminal
+	int ignored_signal = 0;       // ignored by the parent, as nohup does
+};
+
+// bin2dec on a fresh pseudo-terminal, started as a shell with job control
+// starts a command: a small shell process leads the terminal's session and
+// puts the program in a process group of its own, in the foreground, so
+// that stop signals stop it.  The shell reports every change of the
+// program's status (stopped, exited, killed) to the test.  The test holds
+// the terminal side too, to read its settings and whatever input is left
+// on it.
 class Terminal : public testing::Test {
 protected:
 	int master = -1;
 	int slave = -1;
-	pid_t pid = -1;
+	pid_t shell = -1;
+	pid_t pid = -1; // the program
+	int statuses = -1; // what the shell reports
+	bool ended = false;
 	termios before{};
 	std::string screen;
 
-	// stdin_from_pipe: the program's input is a pipe fed with `digits`,
-	// its output still the terminal.
-	void start(bool stdin_from_pipe = false)
+	void start(Launch launch = {})
 	{
 		master = posix_openpt(O_RDWR | O_NOCTTY);
 		ASSERT_GE(master, 0);
@@ -63,23 +77,58 @@ protected:
 		ASSERT_EQ(tcgetattr(slave, &before), 0);
 
 		int feed[2];
+		int report[2];
 		ASSERT_EQ(pipe(feed), 0);
+		ASSERT_EQ(pipe(report), 0);
 		const std::string program = program_command().back();
-		pid = fork();
-		ASSERT_GE(pid, 0);
-		if (pid == 0) {
+		shell = fork();
+		ASSERT_GE(shell, 0);
+		if (shell == 0) {
+			close(master);
+			close(report[0]);
 			setsid();
-			int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
-			dup2(stdin_from_pipe ? feed[0] : tty, STDIN_FILENO);
-			dup2(tty, STDOUT_FILENO);
-			dup2(tty, STDERR_FILENO);
-			const rlimit no_core{0, 0}; // SIGQUIT would dump core
-			setrlimit(RLIMIT_CORE, &no_core);
-			execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
-			_exit(127);
+			const int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
+			int go[2];
+			if (tty < 0 || pipe(go) != 0)
+				_exit(127);
+			const pid_t child = fork();
+			if (child == 0) {
+				setpgid(0, 0);
+				close(go[1]);
+				char ready;
+				if (read(go[0], &ready, 1) != 0) // wait until in the foreground
+					_exit(127);
+				dup2(launch.stdin_from_pipe ? feed[0] : tty, STDIN_FILENO);
+				dup2(launch.stdout_to >= 0 ? launch.stdout_to : tty, STDOUT_FILENO);
+				dup2(tty, STDERR_FILENO);
+				const rlimit no_core{0, 0}; // some signals would dump core
+				setrlimit(RLIMIT_CORE, &no_core);
+				if (launch.ignored_signal != 0)
+					signal(launch.ignored_signal, SIG_IGN);
+				execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+				_exit(127);
+			}
+			setpgid(child, child);
+			tcsetpgrp(tty, child);
+			close(go[1]);
+			if (write(report[1], &child, sizeof child) != sizeof child)
+				_exit(127);
+			int status = 0;
+			for (;;) {
+				const pid_t changed = waitpid(child, &status, WUNTRACED);
+				if (changed < 0 && errno == EINTR)
+					continue;
+				if (changed != child || write(report[1], &status, sizeof status) != sizeof status)
+					_exit(127);
+				if (!WIFSTOPPED(status))
+					_exit(0);
+			}
 		}
 		close(feed[0]);
-		if (stdin_from_pipe) {
+		close(report[1]);
+		statuses = report[0];
+		ASSERT_EQ(read(statuses, &pid, sizeof pid), ssize_t(sizeof pid));
+		if (launch.stdin_from_pipe) {
 			ASSERT_EQ(write(feed[1], digits, sizeof digits - 1), ssize_t(sizeof digits - 1));
 		}
 		close(feed[1]);
@@ -87,14 +136,15 @@ protected:
 
 	void TearDown() override
 	{
-		if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+		if (pid > 0 && !ended) {
 			kill(pid, SIGKILL);
-			waitpid(pid, nullptr, 0);
+			kill(pid, SIGCONT);
 		}
-		if (slave >= 0)
-			close(slave);
-		if (master >= 0)
-			close(master);
+		if (shell > 0)
+			waitpid(shell, nullptr, 0);
+		for (int fd : {statuses, slave, master})
+			if (fd >= 0)
+				close(fd);
 	}
 
 	void type(const std::string &keys)
@@ -128,18 +178,18 @@ protected:
 			screen.append(chunk, static_cast<std::size_t>(n));
 	}
 
-	// The status as waitpid reports it; -1 if the program does not end.
-	int wait_for_exit()
+	// The program's next change of status, as waitpid reports it: it
+	// ended, or it stopped; -1 if nothing happens.
+	int next_status()
 	{
-		for (int waited = 0; waited < patience_ms; waited += 10) {
-			int status;
-			if (waitpid(pid, &status, WNOHANG) == pid) {
-				pid = -1;
-				return status;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
-		}
-		return -1;
+		pollfd ready{statuses, POLLIN, 0};
+		int status = 0;
+		if (poll(&ready, 1, patience_ms) <= 0 ||
+		    read(statuses, &status, sizeof status) != ssize_t(sizeof status))
+			return -1;
+		if (!WIFSTOPPED(status))
+			ended = true;
+		return status;
 	}
 
 	// What is still waiting to be read on the terminal once the program
@@ -160,9 +210,9 @@ protected:
 	}
 
 	// Types the digits and waits for the pause to begin.
-	void reach_the_pause()
+	void reach_the_pause(Launch launch = {})
 	{
-		start();
+		start(launch);
 		ASSERT_TRUE(wait_for_screen(prompt)) << screen;
 		type(digits);
 		ASSERT_TRUE(wait_for_screen(std::string(result) + hint)) << screen;
@@ -174,7 +224,42 @@ protected:
 		tcgetattr(slave, &now);
 		return now;
 	}
+
+	// The program is still waiting for its key after a while.
+	bool still_waiting()
+	{
+		pollfd ready{statuses, POLLIN, 0};
+		return poll(&ready, 1, 300) == 0;
+	}
+
+	// Ends the wait with a key: status 0, the terminal as it was before.
+	void press_a_key_to_end()
+	{
+		EXPECT_EQ(settings_now().c_lflag & (ECHO | ICANON | ISIG), 0U) << "not waiting for one key";
+		type("a");
+		const int status = next_status();
+		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+		EXPECT_EQ(WEXITSTATUS(status), 0);
+		read_the_rest();
+		EXPECT_TRUE(same_settings(settings_now(), before));
+		EXPECT_EQ(input_left_behind(), "");
+	}
 };
+
+struct Signal {
+	const char *name;
+	int number;
+};
+
+void PrintTo(const Signal &signal, std::ostream *os)
+{
+	*os << signal.name;
+}
+
+std::string name_of(const testing::TestParamInfo<Signal> &info)
+{
+	return info.param.name;
+}
 
 struct Key {
 	const char *name;
@@ -191,13 +276,12 @@ class AnyKey : public Terminal, public testing::WithParamInterface<Key> {};
 TEST_P(AnyKey, EndsThePauseAndLeavesNothingBehind)
 {
 	reach_the_pause();
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
-	ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program did not wait for a key";
+	ASSERT_TRUE(still_waiting()) << "the program did not wait for a key";
 	EXPECT_EQ(settings_now().c_lflag & ECHO, 0U) << "the key would be echoed";
 
 	const Key &key = GetParam();
 	type(key.bytes);
-	const int status = wait_for_exit();
+	const int status = next_status();
 	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 
@@ -220,27 +304,142 @@ const Key keys[] = {
 INSTANTIATE_TEST_SUITE_P(Pause, AnyKey, testing::ValuesIn(keys),
 			 [](const testing::TestParamInfo<Key> &info) { return info.param.name; });
 
-class FatalSignal : public Terminal, public testing::WithParamInterface<int> {};
+// Every signal whose usual course ends the program.
+std::vector<Signal> ending_signals()
+{
+	std::vector<Signal> signals = {
+		{"HUP", SIGHUP}, {"INT", SIGINT}, {"QUIT", SIGQUIT}, {"ILL", SIGILL},
+		{"TRAP", SIGTRAP}, {"ABRT", SIGABRT}, {"BUS", SIGBUS}, {"FPE", SIGFPE},
+		{"USR1", SIGUSR1}, {"SEGV", SIGSEGV}, {"USR2", SIGUSR2}, {"PIPE", SIGPIPE},
+		{"ALRM", SIGALRM}, {"TERM", SIGTERM}, {"XCPU", SIGXCPU}, {"XFSZ", SIGXFSZ},
+		{"VTALRM", SIGVTALRM}, {"PROF", SIGPROF}, {"SYS", SIGSYS},
+#ifdef SIGPOLL
+		{"POLL", SIGPOLL},
+#endif
+#ifdef SIGSTKFLT
+		{"STKFLT", SIGSTKFLT},
+#endif
+#ifdef SIGPWR
+		{"PWR", SIGPWR},
+#endif
+	};
+#ifdef SIGRTMIN
+	signals.push_back({"RTMIN", SIGRTMIN});
+	signals.push_back({"RTMIN_1", SIGRTMIN + 1});
+	signals.push_back({"RTMAX", SIGRTMAX});
+#endif
+	return signals;
+}
 
-TEST_P(FatalSignal, RestoresTheTerminalThenTakesItsCourse)
+class EndingSignal : public Terminal, public testing::WithParamInterface<Signal> {};
+
+TEST_P(EndingSignal, RestoresTheTerminalThenTakesItsCourse)
 {
 	reach_the_pause();
 	ASSERT_FALSE(same_settings(settings_now(), before)) << "the pause changed nothing";
 
-	kill(pid, GetParam());
-	const int status = wait_for_exit();
+	kill(pid, GetParam().number);
+	const int status = next_status();
 	ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-	EXPECT_EQ(WTERMSIG(status), GetParam());
+	EXPECT_EQ(WTERMSIG(status), GetParam().number);
 	EXPECT_TRUE(same_settings(settings_now(), before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pause, FatalSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
-			 [](const testing::TestParamInfo<int> &info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Pause, EndingSignal, testing::ValuesIn(ending_signals()), name_of);
+
+// As a shell with job control does it: stop the program, then bring it back.
+class StopSignal : public Terminal, public testing::WithParamInterface<Signal> {};
+
+TEST_P(StopSignal, GivesTheTerminalBackUntilContinued)
+{
+	reach_the_pause();
+	kill(pid, GetParam().number);
+	const int stopped = next_status();
+	ASSERT_TRUE(WIFSTOPPED(stopped)) << "status " << stopped;
+	EXPECT_EQ(WSTOPSIG(stopped), GetParam().number);
+	EXPECT_TRUE(same_settings(settings_now(), before)) << "stopped with the terminal in one-key mode";
+
+	// Typed while stopped, so echoed by the terminal, but no key for the wait.
+	type("x");
+	ASSERT_TRUE(wait_for_screen(std::string(hint) + "\r\nx")) << screen;
+	kill(pid, SIGCONT);
+	ASSERT_TRUE(wait_for_screen(std::string(hint) + "\r\nx" + hint)) << screen;
+	ASSERT_TRUE(still_waiting()) << "a key typed while stopped ended the wait";
+
+	press_a_key_to_end();
+	EXPECT_EQ(screen, std::string(prompt) + "1 0 1 0 1 0 1 0\r\n" + result + hint + "\r\nx" + hint + "\r\n");
+}
+
+const Signal stop_signals[] = {{"TSTP", SIGTSTP}, {"TTIN", SIGTTIN}, {"TTOU", SIGTTOU}};
+
+INSTANTIATE_TEST_SUITE_P(Pause, StopSignal, testing::ValuesIn(stop_signals), name_of);
+
+// Signals that do not end a process, and one that the parent ignores.
+struct Harmless {
+	const char *name;
+	int number;
+	bool ignored_by_parent;
+};
+
+void PrintTo(const Harmless &signal, std::ostream *os)
+{
+	*os << signal.name;
+}
+
+class HarmlessSignal : public Terminal, public testing::WithParamInterface<Harmless> {};
+
+TEST_P(HarmlessSignal, LeavesTheWaitAlone)
+{
+	Launch launch;
+	if (GetParam().ignored_by_parent)
+		launch.ignored_signal = GetParam().number;
+	reach_the_pause(launch);
+	kill(pid, GetParam().number);
+	ASSERT_TRUE(still_waiting());
+	press_a_key_to_end();
+	EXPECT_EQ(screen, std::string(prompt) + "1 0 1 0 1 0 1 0\r\n" + result + hint + "\r\n");
+}
+
+const Harmless harmless_signals[] = {
+	{"WINCH", SIGWINCH, false}, {"CHLD", SIGCHLD, false}, {"CONT", SIGCONT, false},
+	{"URG", SIGURG, false}, {"HUP_IgnoredByParent", SIGHUP, true},
+	{"USR1_IgnoredByParent", SIGUSR1, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pause, HarmlessSignal, testing::ValuesIn(harmless_signals),
+			 [](const testing::TestParamInfo<Harmless> &info) { return info.param.name; });
+
+// The dialogue goes to a file; the hint still reaches the person at the
+// terminal, and the file holds the dialogue alone.
+TEST_F(Terminal, HintOnTheTerminalWhenOutputIsAFile)
+{
+	FILE *file = std::tmpfile();
+	ASSERT_NE(file, nullptr);
+	Launch launch;
+	launch.stdout_to = fileno(file);
+	start(launch);
+	type(digits);
+	ASSERT_TRUE(wait_for_screen(hint)) << screen;
+	ASSERT_TRUE(still_waiting());
+	press_a_key_to_end();
+	EXPECT_EQ(screen, std::string("1 0 1 0 1 0 1 0\r\n") + hint + "\r\n");
+
+	std::rewind(file);
+	char text[512] = {};
+	const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
+	std::fclose(file);
+	EXPECT_EQ(std::string(text, length),
+		  "enter les nombres binaires un a un en partant de la gauche(0<nombre<1)\n"
+		  "le nombre decimal vaut:\n"
+		  "170\n");
+}
 
 TEST_F(Terminal, NoPauseWhenInputIsNotATerminal)
 {
-	start(/*stdin_from_pipe=*/true);
-	const int status = wait_for_exit();
+	Launch launch;
+	launch.stdin_from_pipe = true;
+	start(launch);
+	const int status = next_status();
 	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	read_the_rest();
