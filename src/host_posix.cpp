@@ -39,22 +39,30 @@ protected:
 	}
 
 private:
+	// Filled by read(2) before any of it is used; clearing it first would
+	// cost every run 64 KiB of memory written for nothing.
+	// cppcheck-suppress uninitMemberVarPrivate
 	char buffer_[65536];
 	int error_ = 0;
 };
 
-Input input;
+// Made on first use, not before main: building a stream buffer may throw.
+Input &input()
+{
+	static Input standard_input;
+	return standard_input;
+}
 
 } // namespace
 
 std::streambuf *host_stdin()
 {
-	return &input;
+	return &input();
 }
 
 int host_stdin_error()
 {
-	return input.error();
+	return input().error();
 }
 
 // POSIX hosts have no "pause" command, so this does for a person at a
@@ -200,8 +208,10 @@ int open_screen()
 	if (isatty(STDOUT_FILENO) != 0 && fstat(keyboard, &in) == 0 &&
 	    fstat(STDOUT_FILENO, &out) == 0 && in.st_rdev == out.st_rdev)
 		return STDOUT_FILENO;
-	const char *name = ttyname(keyboard);
-	const int terminal = name != nullptr ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+	char name[256] = "";
+	const int terminal = ttyname_r(keyboard, name, sizeof name) == 0
+				     ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC)
+				     : -1;
 	return terminal >= 0 ? terminal : keyboard;
 }
 

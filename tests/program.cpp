@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ; // POSIX declares it, but no header has to
+// POSIX defines environ but no header has to declare it (glibc does only
+// with _GNU_SOURCE), so it is declared here.
+extern char **environ; // NOLINT(readability-redundant-declaration)
 
 namespace {
 

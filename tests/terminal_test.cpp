@@ -104,7 +104,7 @@ protected:
 				const rlimit no_core{0, 0}; // some signals would dump core
 				setrlimit(RLIMIT_CORE, &no_core);
 				if (launch.ignored_signal != 0)
-					signal(launch.ignored_signal, SIG_IGN);
+					static_cast<void>(signal(launch.ignored_signal, SIG_IGN));
 				execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
 				_exit(127);
 			}
@@ -335,13 +335,14 @@ class EndingSignal : public Terminal, public testing::WithParamInterface<Signal>
 
 TEST_P(EndingSignal, RestoresTheTerminalThenTakesItsCourse)
 {
+	const Signal &sig = GetParam();
 	reach_the_pause();
 	ASSERT_FALSE(same_settings(settings_now(), before)) << "the pause changed nothing";
 
-	kill(pid, GetParam().number);
+	kill(pid, sig.number);
 	const int status = next_status();
 	ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-	EXPECT_EQ(WTERMSIG(status), GetParam().number);
+	EXPECT_EQ(WTERMSIG(status), sig.number);
 	EXPECT_TRUE(same_settings(settings_now(), before));
 }
 
@@ -352,11 +353,12 @@ class StopSignal : public Terminal, public testing::WithParamInterface<Signal> {
 
 TEST_P(StopSignal, GivesTheTerminalBackUntilContinued)
 {
+	const Signal &sig = GetParam();
 	reach_the_pause();
-	kill(pid, GetParam().number);
+	kill(pid, sig.number);
 	const int stopped = next_status();
 	ASSERT_TRUE(WIFSTOPPED(stopped)) << "status " << stopped;
-	EXPECT_EQ(WSTOPSIG(stopped), GetParam().number);
+	EXPECT_EQ(WSTOPSIG(stopped), sig.number);
 	EXPECT_TRUE(same_settings(settings_now(), before)) << "stopped with the terminal in one-key mode";
 
 	// Typed while stopped, so echoed by the terminal, but no key for the wait.
@@ -390,11 +392,12 @@ class HarmlessSignal : public Terminal, public testing::WithParamInterface<Harml
 
 TEST_P(HarmlessSignal, LeavesTheWaitAlone)
 {
+	const Harmless &sig = GetParam();
 	Launch launch;
-	if (GetParam().ignored_by_parent)
-		launch.ignored_signal = GetParam().number;
+	if (sig.ignored_by_parent)
+		launch.ignored_signal = sig.number;
 	reach_the_pause(launch);
-	kill(pid, GetParam().number);
+	kill(pid, sig.number);
 	ASSERT_TRUE(still_waiting());
 	press_a_key_to_end();
 	EXPECT_EQ(screen, std::string(prompt) + "1 0 1 0 1 0 1 0\r\n" + result + hint + "\r\n");
@@ -427,7 +430,7 @@ TEST_F(Terminal, HintOnTheTerminalWhenOutputIsAFile)
 	std::rewind(file);
 	char text[512] = {};
 	const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
-	std::fclose(file);
+	static_cast<void>(std::fclose(file));
 	EXPECT_EQ(std::string(text, length),
 		  "enter les nombres binaires un a un en partant de la gauche(0<nombre<1)\n"
 		  "le nombre decimal vaut:\n"
