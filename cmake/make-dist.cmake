@@ -7,9 +7,12 @@ file(REMOVE_RECURSE ${DIST} ${WORK})
 file(MAKE_DIRECTORY ${DIST} ${WORK})
 set(ENV{SOURCE_DATE_EPOCH} ${SOURCE_DATE_EPOCH})
 
+# cpack gives the folders it makes, and the members of the .deb, the modes
+# the umask leaves: make that the same for everyone.
 foreach(build IN LISTS DEB_BUILDS)
 	execute_process(
-		COMMAND ${CPACK} -G DEB --config ${build}/CPackConfig.cmake -B ${WORK}/deb
+		COMMAND sh -c "umask 022 && exec \"$0\" \"$@\""
+			${CPACK} -G DEB --config ${build}/CPackConfig.cmake -B ${WORK}/deb
 		OUTPUT_QUIET
 		COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
