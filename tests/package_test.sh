@@ -1,8 +1,12 @@
 #!/bin/sh
 # Installs the program with `cmake --install` and as a Debian package made
 # by cpack, and runs each installed program through one conversion.
-# Leaves the package in BUILD/package for lintian.
+# Needs groff (groff-base) and dpkg-dev.
 set -eu
+for tool in groff:groff-base dpkg-shlibdeps:dpkg-dev; do
+	command -v "${tool%%:*}" > /dev/null ||
+		{ echo "package test: ${tool%%:*} is missing: install ${tool#*:}" >&2; exit 1; }
+done
 build=$1
 source=$(dirname "$0")/..
 work=$(mktemp -d)
