@@ -3,8 +3,9 @@
 
 #include <streambuf>
 
-// What differs from one host to the next: how standard input is read, and
-// how the console is held open at the end.
+// What differs from one host to the next: how standard input is read
+// (input.cpp), and how the console is held open at the end (pause_*.cpp,
+// one per host, chosen by the build).
 
 // The buffer standard input is read through.  It hands over what has
 // arrived as soon as it arrives: a line at a time from a terminal.

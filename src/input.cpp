@@ -1,0 +1,77 @@
+// Standard input, read through a buffer of the program's own.
+#include <cerrno>
+#include <streambuf>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "host.hpp"
+
+namespace {
+
+// The runtime's raw read of standard input.  On Windows it is the text-mode
+// read of the C runtime, so a CR LF line end reads as one line end, as it
+// does through stdio.
+long read_stdin(char *buffer, unsigned size)
+{
+#ifdef _WIN32
+	return _read(0, buffer, size);
+#else
+	return static_cast<long>(read(STDIN_FILENO, buffer, size));
+#endif
+}
+
+// One read takes whatever has arrived, up to a buffer's worth: a line from
+// a terminal, a large block from a file or a pipe, so that long runs of
+// blanks or digits cost a system call per 64 KiB and not per character.  A
+// failed read is remembered, and told apart from the end of input.
+class Input : public std::streambuf {
+public:
+	int error() const { return error_; }
+
+protected:
+	int_type underflow() override
+	{
+		if (error_ != 0)
+			return traits_type::eof();
+		long got;
+		while ((got = read_stdin(buffer_, sizeof buffer_)) < 0 && errno == EINTR)
+			;
+		if (got <= 0) {
+			if (got < 0)
+				error_ = errno != 0 ? errno : EIO;
+			return traits_type::eof();
+		}
+		setg(buffer_, buffer_, buffer_ + got);
+		return traits_type::to_int_type(*gptr());
+	}
+
+private:
+	// Filled by a read before any of it is used; clearing it first would
+	// cost every run 64 KiB of memory written for nothing.
+	// cppcheck-suppress uninitMemberVarPrivate
+	char buffer_[65536];
+	int error_ = 0;
+};
+
+// Made on first use, not before main: building a stream buffer may throw.
+Input &input()
+{
+	static Input standard_input;
+	return standard_input;
+}
+
+} // namespace
+
+std::streambuf *host_stdin()
+{
+	return &input();
+}
+
+int host_stdin_error()
+{
+	return input().error();
+}
