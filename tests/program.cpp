@@ -1,4 +1,5 @@
 #include "program.hpp"
+#include "dialogue.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -109,4 +110,11 @@ Outcome run_program(const std::string &input, Stdout stdout_to, Stdin stdin_from
 		throw std::runtime_error("cannot wait for " + command[0]);
 	return {contents(out.get()), contents(err.get()),
 		WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+std::string dialogue::written(const std::string &value)
+{
+	if (program_is_windows())
+		return lines(value, "\r\n") + "Press any key to continue... ";
+	return lines(value);
 }

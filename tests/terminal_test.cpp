@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
+#include <ctime>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,17 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogue.hpp"
 #include "program.hpp"
+#include "table.hpp"
 
 namespace {
 
 const char digits[] = "1 0 1 0 1 0 1 0\n";
-const char prompt[] = "enter les nombres binaires un a un en partant de la gauche(0<nombre<1)\r\n";
-const char result[] = "le nombre decimal vaut:\r\n"
-		      "170\r\n";
-const char hint[] = "Appuyez sur une touche pour continuer...";
+const std::string echo = "1 0 1 0 1 0 1 0\r\n"; // the terminal's echo of the digits
+const std::string hint = dialogue::hint;
+const std::string prompt = dialogue::prompt + "\r\n";
+const std::string result = dialogue::lines("170", "\r\n").substr(prompt.size());
 
 // Only guards against a hung program; no test depends on speed.
 constexpr int patience_ms = 20000;
@@ -39,28 +42,39 @@ bool same_settings(const termios &a, const termios &b)
 	       cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
+void sleep_ms(int ms)
+{
+	const timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+	nanosleep(&pause, nullptr);
+}
+
 // How the program is started: by default, standard input, output and error
 // are all the terminal, as from an interactive shell.
 struct Launch {
-	bool stdin_from_pipe = false; // fed with `digits`
-	int stdout_to = -1;           // a file, instead of the terminal
-	int ignored_signal = 0;       // ignored by the parent, as nohup does
+	bool stdin_from_pipe = false;    // fed with `digits`
+	int stdout_to = -1;              // a file, instead of the terminal
+	bool stdout_through_pipe = false; // to a slow reader that copies it to the terminal
+	int ignored_signal = 0;          // ignored by the parent, as nohup does
+	bool own_session = false;        // setsid: the terminal is not its own
 };
 
 // bin2dec on a fresh pseudo-terminal, started as a shell with job control
 // starts a command: a small shell process leads the terminal's session and
 // puts the program in a process group of its own, in the foreground, so
 // that stop signals stop it.  The shell reports every change of the
-// program's status (stopped, exited, killed) to the test.  The test holds
-// the terminal side too, to read its settings and whatever input is left
-// on it.
+// program's status (stopped, exited, killed) to the test, and on request
+// takes the terminal's foreground back or gives it to the program, as
+// `bg` and `fg` do.  The test holds the terminal side too, to read its
+// settings and whatever input is left on it.
 class Terminal : public testing::Test {
 protected:
 	int master = -1;
 	int slave = -1;
 	pid_t shell = -1;
-	pid_t pid = -1; // the program
+	pid_t pid = -1;    // the program
 	int statuses = -1; // what the shell reports
+	int requests = -1; // to the shell: 'b' background, 'f' foreground
+	int answers = -1;  // from the shell: the request, once carried out
 	bool ended = false;
 	termios before{};
 	std::string screen;
@@ -77,61 +91,107 @@ protected:
 		ASSERT_EQ(tcgetattr(slave, &before), 0);
 
 		int feed[2];
+		int output[2];
 		int report[2];
-		ASSERT_EQ(pipe(feed), 0);
-		ASSERT_EQ(pipe(report), 0);
+		int request[2];
+		int answer[2];
+		for (int *ends : {feed, output, report, request, answer})
+			ASSERT_EQ(pipe(ends), 0);
 		const std::string program = program_command().back();
 		shell = fork();
 		ASSERT_GE(shell, 0);
-		if (shell == 0) {
-			close(master);
-			close(report[0]);
-			setsid();
-			const int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
-			int go[2];
-			if (tty < 0 || pipe(go) != 0)
-				_exit(127);
-			const pid_t child = fork();
-			if (child == 0) {
-				setpgid(0, 0);
-				close(go[1]);
-				char ready;
-				if (read(go[0], &ready, 1) != 0) // wait until in the foreground
-					_exit(127);
-				dup2(launch.stdin_from_pipe ? feed[0] : tty, STDIN_FILENO);
-				dup2(launch.stdout_to >= 0 ? launch.stdout_to : tty, STDOUT_FILENO);
-				dup2(tty, STDERR_FILENO);
-				const rlimit no_core{0, 0}; // some signals would dump core
-				setrlimit(RLIMIT_CORE, &no_core);
-				if (launch.ignored_signal != 0)
-					static_cast<void>(signal(launch.ignored_signal, SIG_IGN));
-				execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
-				_exit(127);
-			}
-			setpgid(child, child);
-			tcsetpgrp(tty, child);
-			close(go[1]);
-			if (write(report[1], &child, sizeof child) != sizeof child)
-				_exit(127);
-			int status = 0;
-			for (;;) {
-				const pid_t changed = waitpid(child, &status, WUNTRACED);
-				if (changed < 0 && errno == EINTR)
-					continue;
-				if (changed != child || write(report[1], &status, sizeof status) != sizeof status)
-					_exit(127);
-				if (!WIFSTOPPED(status))
-					_exit(0);
-			}
-		}
-		close(feed[0]);
-		close(report[1]);
+		if (shell == 0)
+			run_shell(launch, slave_name, program, feed, output, report[1], request[0], answer[1]);
+		for (int fd : {feed[0], output[0], output[1], report[1], request[0], answer[1]})
+			close(fd);
 		statuses = report[0];
+		requests = request[1];
+		answers = answer[0];
 		ASSERT_EQ(read(statuses, &pid, sizeof pid), ssize_t(sizeof pid));
 		if (launch.stdin_from_pipe) {
 			ASSERT_EQ(write(feed[1], digits, sizeof digits - 1), ssize_t(sizeof digits - 1));
 		}
 		close(feed[1]);
+	}
+
+	[[noreturn]] static void run_shell(const Launch &launch, const std::string &slave_name,
+					   const std::string &program, const int feed[2],
+					   const int output[2], int report, int request, int answer)
+	{
+		setsid();
+		const int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
+		int go[2];
+		if (tty < 0 || pipe(go) != 0)
+			_exit(127);
+		const pid_t child = fork();
+		if (child == 0) {
+			if (launch.own_session)
+				setsid();
+			else
+				setpgid(0, 0);
+			close(go[1]);
+			char ready;
+			if (read(go[0], &ready, 1) != 0) // wait until in the foreground
+				_exit(127);
+			dup2(launch.stdin_from_pipe ? feed[0] : tty, STDIN_FILENO);
+			dup2(launch.stdout_through_pipe ? output[1]
+			     : launch.stdout_to >= 0  ? launch.stdout_to
+						      : tty,
+			     STDOUT_FILENO);
+			dup2(tty, STDERR_FILENO);
+			const rlimit no_core{0, 0}; // some signals would dump core
+			setrlimit(RLIMIT_CORE, &no_core);
+			if (launch.ignored_signal != 0)
+				static_cast<void>(signal(launch.ignored_signal, SIG_IGN));
+			execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+			_exit(127);
+		}
+		if (launch.stdout_through_pipe && fork() == 0) {
+			// Reads a byte at a time, as a shell's `read` does, and
+			// rests a little after each line it passes on.
+			close(output[1]);
+			close(go[1]); // else the program never starts
+			std::string line;
+			char byte;
+			while (read(output[0], &byte, 1) == 1) {
+				line += byte;
+				if (byte != '\n')
+					continue;
+				if (write(tty, line.data(), line.size()) != ssize_t(line.size()))
+					_exit(1);
+				line.clear();
+				sleep_ms(50);
+			}
+			_exit(0);
+		}
+		close(output[1]);
+		if (!launch.own_session) {
+			setpgid(child, child);
+			tcsetpgrp(tty, child);
+		}
+		static_cast<void>(signal(SIGTTOU, SIG_IGN)); // as job-control shells do
+		close(go[1]);
+		if (write(report, &child, sizeof child) != sizeof child)
+			_exit(127);
+		for (;;) {
+			pollfd asked{request, POLLIN, 0};
+			if (poll(&asked, 1, 5) > 0) {
+				char what = 0;
+				if (read(request, &what, 1) != 1)
+					_exit(127);
+				tcsetpgrp(tty, what == 'b' ? getpgrp() : child);
+				if (write(answer, &what, 1) != 1)
+					_exit(127);
+			}
+			int status = 0;
+			const pid_t changed = waitpid(child, &status, WUNTRACED | WNOHANG);
+			if (changed == 0 || (changed < 0 && errno == EINTR))
+				continue;
+			if (changed != child || write(report, &status, sizeof status) != sizeof status)
+				_exit(127);
+			if (!WIFSTOPPED(status))
+				_exit(0);
+		}
 	}
 
 	void TearDown() override
@@ -142,25 +202,50 @@ protected:
 		}
 		if (shell > 0)
 			waitpid(shell, nullptr, 0);
-		for (int fd : {statuses, slave, master})
+		for (int fd : {statuses, requests, answers, slave, master})
 			if (fd >= 0)
 				close(fd);
+		master = slave = statuses = requests = answers = -1;
+		shell = pid = -1;
+		ended = false;
+		screen.clear();
 	}
 
+	// The shell takes the terminal's foreground ('b') or gives it to the
+	// program ('f'), and answers once it has.
+	void foreground(char who)
+	{
+		ASSERT_EQ(write(requests, &who, 1), 1);
+		char done = 0;
+		ASSERT_EQ(read(answers, &done, 1), 1);
+	}
+
+	// Types `keys`, however long: a paste's bytes go in as fast as the
+	// terminal takes them.  Gives up if the terminal stops taking them.
 	void type(const std::string &keys)
 	{
-		ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size()));
+		std::size_t sent = 0;
+		while (sent < keys.size()) {
+			pollfd room{master, POLLOUT, 0};
+			if (poll(&room, 1, patience_ms) <= 0)
+				return;
+			const ssize_t n = write(master, keys.data() + sent, std::min<std::size_t>(keys.size() - sent, 256));
+			if (n <= 0)
+				return;
+			sent += static_cast<std::size_t>(n);
+		}
 	}
 
-	// Reads the screen until `text` appears on it; false if it never does.
-	bool wait_for_screen(const std::string &text)
+	// Reads the screen until `text` appears on it, after its first `from`
+	// characters; false if it never does.
+	bool wait_for_screen(const std::string &text, std::size_t from = 0)
 	{
-		while (screen.find(text) == std::string::npos) {
+		while (screen.find(text, from) == std::string::npos) {
 			pollfd ready{master, POLLIN, 0};
 			if (poll(&ready, 1, patience_ms) <= 0)
 				return false;
 			char chunk[256];
-			ssize_t n = read(master, chunk, sizeof chunk);
+			const ssize_t n = read(master, chunk, sizeof chunk);
 			if (n <= 0)
 				return false;
 			screen.append(chunk, static_cast<std::size_t>(n));
@@ -215,7 +300,7 @@ protected:
 		start(launch);
 		ASSERT_TRUE(wait_for_screen(prompt)) << screen;
 		type(digits);
-		ASSERT_TRUE(wait_for_screen(std::string(result) + hint)) << screen;
+		ASSERT_TRUE(wait_for_screen(result + hint)) << screen;
 	}
 
 	termios settings_now()
@@ -225,6 +310,11 @@ protected:
 		return now;
 	}
 
+	void set_settings(const termios &settings)
+	{
+		tcsetattr(slave, TCSANOW, &settings);
+	}
+
 	// The program is still waiting for its key after a while.
 	bool still_waiting()
 	{
@@ -232,8 +322,9 @@ protected:
 		return poll(&ready, 1, 300) == 0;
 	}
 
-	// Ends the wait with a key: status 0, the terminal as it was before.
-	void press_a_key_to_end()
+	// Ends the wait with a key: status 0, the terminal as it was before
+	// the wait (or as `expected`), nothing left for the shell.
+	void press_a_key_to_end(const termios *expected = nullptr)
 	{
 		EXPECT_EQ(settings_now().c_lflag & (ECHO | ICANON | ISIG), 0U) << "not waiting for one key";
 		type("a");
@@ -241,35 +332,18 @@ protected:
 		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 		EXPECT_EQ(WEXITSTATUS(status), 0);
 		read_the_rest();
-		EXPECT_TRUE(same_settings(settings_now(), before));
+		EXPECT_TRUE(same_settings(settings_now(), expected != nullptr ? *expected : before));
 		EXPECT_EQ(input_left_behind(), "");
 	}
 };
 
-struct Signal {
-	const char *name;
+struct Signal : table::Row {
 	int number;
 };
 
-void PrintTo(const Signal &signal, std::ostream *os)
-{
-	*os << signal.name;
-}
-
-std::string name_of(const testing::TestParamInfo<Signal> &info)
-{
-	return info.param.name;
-}
-
-struct Key {
-	const char *name;
+struct Key : table::Row {
 	const char *bytes;
 };
-
-void PrintTo(const Key &key, std::ostream *os)
-{
-	*os << key.name;
-}
 
 class AnyKey : public Terminal, public testing::WithParamInterface<Key> {};
 
@@ -287,46 +361,104 @@ TEST_P(AnyKey, EndsThePauseAndLeavesNothingBehind)
 
 	read_the_rest();
 	// The digits are the terminal's echo; the key is not echoed.
-	EXPECT_EQ(screen, std::string(prompt) + "1 0 1 0 1 0 1 0\r\n" + result + hint + "\r\n");
+	EXPECT_EQ(screen, prompt + echo + result + hint + "\r\n");
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	EXPECT_EQ(input_left_behind(), "");
 }
 
 const Key keys[] = {
-	{"Letter", "a"},
-	{"Enter", "\r"},
-	{"CtrlC", "\x03"},
-	{"CtrlS", "\x13"},
-	{"ArrowUp", "\x1b[A"},
-	{"F5", "\x1b[15~"},
+	{{"Letter"}, "a"},
+	{{"Enter"}, "\r"},
+	{{"CtrlC"}, "\x03"},
+	{{"CtrlS"}, "\x13"},
+	{{"ArrowUp"}, "\x1b[A"},
+	{{"F5"}, "\x1b[15~"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pause, AnyKey, testing::ValuesIn(keys),
-			 [](const testing::TestParamInfo<Key> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pause, AnyKey, testing::ValuesIn(keys), table::RowName());
 
-// Every signal whose usual course ends the program.
+// What comes in one burst with the key is taken with it, however it is
+// spread in time, and nothing of it reaches the shell.
+struct Burst : table::Row {
+	std::vector<std::string> pieces;
+	int gap_ms; // between two pieces
+};
+
+class KeyBurst : public Terminal, public testing::WithParamInterface<Burst> {};
+
+TEST_P(KeyBurst, IsTakenWhole)
+{
+	const Burst &burst = GetParam();
+	reach_the_pause();
+	for (const std::string &piece : burst.pieces) {
+		type(piece);
+		if (burst.gap_ms > 0)
+			sleep_ms(burst.gap_ms);
+	}
+	const int status = next_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	read_the_rest();
+	EXPECT_EQ(screen, prompt + echo + result + hint + "\r\n");
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	EXPECT_EQ(input_left_behind(), "");
+}
+
+std::vector<std::string> paste_of_commands()
+{
+	std::string lines;
+	for (int n = 0; n < 300; ++n)
+		lines += "touch /tmp/leak_" + std::to_string(1000 + n) + "\r";
+	return {lines};
+}
+
+const Burst bursts[] = {
+	{{"EscapeSequenceInTwoPieces"}, {"\x1b", "[A"}, 50},
+	{{"PasteOf6000Bytes"}, paste_of_commands(), 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pause, KeyBurst, testing::ValuesIn(bursts), table::RowName());
+
+// A key held down sends its byte again and again: the wait still ends.
+TEST_F(Terminal, KeyHeldDownEndsTheWait)
+{
+	reach_the_pause();
+	int status = -1;
+	for (int typed = 0; typed < patience_ms / 30 && status == -1; ++typed) {
+		type("a");
+		pollfd ready{statuses, POLLIN, 0};
+		if (poll(&ready, 1, 30) > 0)
+			status = next_status();
+	}
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_TRUE(same_settings(settings_now(), before));
+}
+
+// Every signal whose usual course ends the program.  Signals 32 and 33 are
+// the C library's own with glibc and cannot be caught through it.
 std::vector<Signal> ending_signals()
 {
 	std::vector<Signal> signals = {
-		{"HUP", SIGHUP}, {"INT", SIGINT}, {"QUIT", SIGQUIT}, {"ILL", SIGILL},
-		{"TRAP", SIGTRAP}, {"ABRT", SIGABRT}, {"BUS", SIGBUS}, {"FPE", SIGFPE},
-		{"USR1", SIGUSR1}, {"SEGV", SIGSEGV}, {"USR2", SIGUSR2}, {"PIPE", SIGPIPE},
-		{"ALRM", SIGALRM}, {"TERM", SIGTERM}, {"XCPU", SIGXCPU}, {"XFSZ", SIGXFSZ},
-		{"VTALRM", SIGVTALRM}, {"PROF", SIGPROF}, {"SYS", SIGSYS},
+		{{"HUP"}, SIGHUP}, {{"INT"}, SIGINT}, {{"QUIT"}, SIGQUIT}, {{"ILL"}, SIGILL},
+		{{"TRAP"}, SIGTRAP}, {{"ABRT"}, SIGABRT}, {{"BUS"}, SIGBUS}, {{"FPE"}, SIGFPE},
+		{{"USR1"}, SIGUSR1}, {{"SEGV"}, SIGSEGV}, {{"USR2"}, SIGUSR2}, {{"PIPE"}, SIGPIPE},
+		{{"ALRM"}, SIGALRM}, {{"TERM"}, SIGTERM}, {{"XCPU"}, SIGXCPU}, {{"XFSZ"}, SIGXFSZ},
+		{{"VTALRM"}, SIGVTALRM}, {{"PROF"}, SIGPROF}, {{"SYS"}, SIGSYS},
 #ifdef SIGPOLL
-		{"POLL", SIGPOLL},
+		{{"POLL"}, SIGPOLL},
 #endif
 #ifdef SIGSTKFLT
-		{"STKFLT", SIGSTKFLT},
+		{{"STKFLT"}, SIGSTKFLT},
 #endif
 #ifdef SIGPWR
-		{"PWR", SIGPWR},
+		{{"PWR"}, SIGPWR},
 #endif
 	};
 #ifdef SIGRTMIN
-	signals.push_back({"RTMIN", SIGRTMIN});
-	signals.push_back({"RTMIN_1", SIGRTMIN + 1});
-	signals.push_back({"RTMAX", SIGRTMAX});
+	signals.push_back({{"RTMIN"}, SIGRTMIN});
+	signals.push_back({{"RTMIN_1"}, SIGRTMIN + 1});
+	signals.push_back({{"RTMAX"}, SIGRTMAX});
 #endif
 	return signals;
 }
@@ -346,7 +478,7 @@ TEST_P(EndingSignal, RestoresTheTerminalThenTakesItsCourse)
 	EXPECT_TRUE(same_settings(settings_now(), before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pause, EndingSignal, testing::ValuesIn(ending_signals()), name_of);
+INSTANTIATE_TEST_SUITE_P(Pause, EndingSignal, testing::ValuesIn(ending_signals()), table::RowName());
 
 // As a shell with job control does it: stop the program, then bring it back.
 class StopSignal : public Terminal, public testing::WithParamInterface<Signal> {};
@@ -363,30 +495,140 @@ TEST_P(StopSignal, GivesTheTerminalBackUntilContinued)
 
 	// Typed while stopped, so echoed by the terminal, but no key for the wait.
 	type("x");
-	ASSERT_TRUE(wait_for_screen(std::string(hint) + "\r\nx")) << screen;
+	ASSERT_TRUE(wait_for_screen(hint + "\r\nx")) << screen;
 	kill(pid, SIGCONT);
-	ASSERT_TRUE(wait_for_screen(std::string(hint) + "\r\nx" + hint)) << screen;
+	ASSERT_TRUE(wait_for_screen(hint + "\r\nx" + hint)) << screen;
 	ASSERT_TRUE(still_waiting()) << "a key typed while stopped ended the wait";
 
 	press_a_key_to_end();
-	EXPECT_EQ(screen, std::string(prompt) + "1 0 1 0 1 0 1 0\r\n" + result + hint + "\r\nx" + hint + "\r\n");
+	EXPECT_EQ(screen, prompt + echo + result + hint + "\r\nx" + hint + "\r\n");
 }
 
-const Signal stop_signals[] = {{"TSTP", SIGTSTP}, {"TTIN", SIGTTIN}, {"TTOU", SIGTTOU}};
+const Signal stop_signals[] = {{{"TSTP"}, SIGTSTP}, {{"TTIN"}, SIGTTIN}, {{"TTOU"}, SIGTTOU}};
 
-INSTANTIATE_TEST_SUITE_P(Pause, StopSignal, testing::ValuesIn(stop_signals), name_of);
+INSTANTIATE_TEST_SUITE_P(Pause, StopSignal, testing::ValuesIn(stop_signals), table::RowName());
+
+// Continued in the foreground after a stop, the program takes the terminal
+// as it is then: SIGSTOP could not be caught, so the program did not give
+// the terminal back, and the shell may have put its own settings back
+// (bash does, dash does not); the user may have changed them (stty).
+enum class Meanwhile { nothing, shell_puts_its_own_back, stty_minus_ixon };
+
+struct Stop : table::Row {
+	int number;
+	Meanwhile meanwhile;
+	bool hint_again;
+};
+
+class ContinuedInForeground : public Terminal, public testing::WithParamInterface<Stop> {};
+
+TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThen)
+{
+	const Stop &stop = GetParam();
+	reach_the_pause();
+	kill(pid, stop.number);
+	const int stopped = next_status();
+	ASSERT_TRUE(WIFSTOPPED(stopped)) << "status " << stopped;
+	termios changed = before;
+	changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
+	switch (stop.meanwhile) {
+	case Meanwhile::nothing:
+		changed = before;
+		break;
+	case Meanwhile::shell_puts_its_own_back:
+		changed = before;
+		set_settings(before);
+		break;
+	case Meanwhile::stty_minus_ixon:
+		set_settings(changed);
+		break;
+	}
+	read_the_rest();
+	const std::size_t shown = screen.size();
+
+	kill(pid, SIGCONT);
+	if (stop.hint_again) {
+		ASSERT_TRUE(wait_for_screen(hint, shown)) << screen;
+	} else {
+		ASSERT_TRUE(still_waiting());
+		read_the_rest();
+		EXPECT_EQ(screen.size(), shown) << screen;
+	}
+	ASSERT_TRUE(still_waiting());
+	press_a_key_to_end(&changed);
+}
+
+const Stop stops[] = {
+	{{"TSTP_ThenSttyMinusIxon"}, SIGTSTP, Meanwhile::stty_minus_ixon, true},
+	{{"STOP_ShellPutsItsOwnBack"}, SIGSTOP, Meanwhile::shell_puts_its_own_back, true},
+	{{"STOP_ThenSttyMinusIxon"}, SIGSTOP, Meanwhile::stty_minus_ixon, true},
+	{{"STOP_NothingPutBack"}, SIGSTOP, Meanwhile::nothing, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pause, ContinuedInForeground, testing::ValuesIn(stops), table::RowName());
+
+// Stopped by SIGSTOP, then continued in the background (`bg`, or bash's
+// `kill %1`, which sends TERM then CONT): the terminal is the shell's, and
+// the program neither changes its settings nor writes to it.
+struct Background : table::Row {
+	int signal_before_continue; // 0: none
+};
+
+class ContinuedInBackground : public Terminal, public testing::WithParamInterface<Background> {};
+
+TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
+{
+	const Background &row = GetParam();
+	reach_the_pause();
+	kill(pid, SIGSTOP);
+	ASSERT_TRUE(WIFSTOPPED(next_status()));
+	foreground('b');
+	termios shell_settings = before; // as a line editor has them
+	shell_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+	set_settings(shell_settings);
+	read_the_rest();
+	const std::string shown = screen;
+
+	if (row.signal_before_continue != 0)
+		kill(pid, row.signal_before_continue);
+	kill(pid, SIGCONT);
+	const int status = next_status();
+	if (row.signal_before_continue != 0) {
+		ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+		EXPECT_EQ(WTERMSIG(status), row.signal_before_continue);
+	} else {
+		// It reads the terminal from the background, so it is stopped.
+		ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+		EXPECT_EQ(WSTOPSIG(status), SIGTTIN);
+	}
+	sleep_ms(100);
+	read_the_rest();
+	EXPECT_EQ(screen, shown) << "written from the background";
+	EXPECT_TRUE(same_settings(settings_now(), shell_settings)) << "settings changed from the background";
+	if (row.signal_before_continue != 0)
+		return;
+
+	// `fg`: the shell's own settings back, then the program in front.
+	set_settings(before);
+	foreground('f');
+	kill(pid, SIGCONT);
+	ASSERT_TRUE(wait_for_screen(hint, shown.size())) << screen;
+	ASSERT_TRUE(still_waiting());
+	press_a_key_to_end();
+}
+
+const Background backgrounds[] = {
+	{{"CONT"}, 0},
+	{{"TERM_ThenCONT"}, SIGTERM},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pause, ContinuedInBackground, testing::ValuesIn(backgrounds), table::RowName());
 
 // Signals that do not end a process, and one that the parent ignores.
-struct Harmless {
-	const char *name;
+struct Harmless : table::Row {
 	int number;
 	bool ignored_by_parent;
 };
-
-void PrintTo(const Harmless &signal, std::ostream *os)
-{
-	*os << signal.name;
-}
 
 class HarmlessSignal : public Terminal, public testing::WithParamInterface<Harmless> {};
 
@@ -400,17 +642,16 @@ TEST_P(HarmlessSignal, LeavesTheWaitAlone)
 	kill(pid, sig.number);
 	ASSERT_TRUE(still_waiting());
 	press_a_key_to_end();
-	EXPECT_EQ(screen, std::string(prompt) + "1 0 1 0 1 0 1 0\r\n" + result + hint + "\r\n");
+	EXPECT_EQ(screen, prompt + echo + result + hint + "\r\n");
 }
 
 const Harmless harmless_signals[] = {
-	{"WINCH", SIGWINCH, false}, {"CHLD", SIGCHLD, false}, {"CONT", SIGCONT, false},
-	{"URG", SIGURG, false}, {"HUP_IgnoredByParent", SIGHUP, true},
-	{"USR1_IgnoredByParent", SIGUSR1, true},
+	{{"WINCH"}, SIGWINCH, false}, {{"CHLD"}, SIGCHLD, false}, {{"CONT"}, SIGCONT, false},
+	{{"URG"}, SIGURG, false}, {{"HUP_IgnoredByParent"}, SIGHUP, true},
+	{{"USR1_IgnoredByParent"}, SIGUSR1, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pause, HarmlessSignal, testing::ValuesIn(harmless_signals),
-			 [](const testing::TestParamInfo<Harmless> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pause, HarmlessSignal, testing::ValuesIn(harmless_signals), table::RowName());
 
 // The dialogue goes to a file; the hint still reaches the person at the
 // terminal, and the file holds the dialogue alone.
@@ -425,16 +666,52 @@ TEST_F(Terminal, HintOnTheTerminalWhenOutputIsAFile)
 	ASSERT_TRUE(wait_for_screen(hint)) << screen;
 	ASSERT_TRUE(still_waiting());
 	press_a_key_to_end();
-	EXPECT_EQ(screen, std::string("1 0 1 0 1 0 1 0\r\n") + hint + "\r\n");
+	EXPECT_EQ(screen, echo + hint + "\r\n");
 
 	std::rewind(file);
 	char text[512] = {};
 	const std::size_t length = std::fread(text, 1, sizeof text - 1, file);
 	static_cast<void>(std::fclose(file));
-	EXPECT_EQ(std::string(text, length),
-		  "enter les nombres binaires un a un en partant de la gauche(0<nombre<1)\n"
-		  "le nombre decimal vaut:\n"
-		  "170\n");
+	EXPECT_EQ(std::string(text, length), dialogue::lines("170"));
+}
+
+// `bin2dec | filter`: the result reaches the terminal through another
+// program, the hint straight; the result must still come first, even when
+// that program takes its time.
+TEST_F(Terminal, ResultBeforeTheHintThroughAPipe)
+{
+	Launch launch;
+	launch.stdout_through_pipe = true;
+	start(launch);
+	ASSERT_TRUE(wait_for_screen(prompt)) << screen;
+	type(digits);
+	ASSERT_TRUE(wait_for_screen(hint)) << screen;
+	ASSERT_TRUE(still_waiting());
+	read_the_rest();
+	EXPECT_EQ(screen, prompt + echo + result + hint);
+	press_a_key_to_end();
+}
+
+// Standard input is a terminal that is not the program's controlling
+// terminal (`setsid bin2dec` from a shell): its settings are not the
+// program's to change, so the hint is shown and a whole line ends the wait.
+TEST_F(Terminal, LeavesATerminalNotItsOwnAsItIs)
+{
+	Launch launch;
+	launch.own_session = true;
+	start(launch);
+	ASSERT_TRUE(wait_for_screen(prompt)) << screen;
+	type(digits);
+	ASSERT_TRUE(wait_for_screen(result + hint)) << screen;
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	type("a");
+	ASSERT_TRUE(still_waiting()) << "one key ended the wait";
+	type("\r");
+	const int status = next_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	EXPECT_EQ(input_left_behind(), "");
 }
 
 TEST_F(Terminal, NoPauseWhenInputIsNotATerminal)
@@ -446,7 +723,7 @@ TEST_F(Terminal, NoPauseWhenInputIsNotATerminal)
 	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	read_the_rest();
-	EXPECT_EQ(screen, std::string(prompt) + result);
+	EXPECT_EQ(screen, prompt + result);
 	EXPECT_TRUE(same_settings(settings_now(), before));
 }
 

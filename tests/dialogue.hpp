@@ -1,0 +1,28 @@
+#ifndef BIN2DEC_TESTS_DIALOGUE_HPP
+#define BIN2DEC_TESTS_DIALOGUE_HPP
+
+#include <string>
+
+// What the program says, spelled once for every suite.
+namespace dialogue {
+
+inline const std::string prompt =
+	"enter les nombres binaires un a un en partant de la gauche(0<nombre<1)";
+inline const std::string label = "le nombre decimal vaut:";
+inline const std::string hint = "Appuyez sur une touche pour continuer...";
+
+// The three lines of a run that shows `value`, each ended by `line_end`.
+inline std::string lines(const std::string &value, const std::string &line_end = "\n")
+{
+	return prompt + line_end + label + line_end + value + line_end;
+}
+
+// Everything the program under test writes to a file or a pipe in a run
+// that shows `value`: on Windows, text lines end in CR LF and the command
+// processor's pause has its say after them (with no key to read, it
+// returns at once).
+std::string written(const std::string &value);
+
+} // namespace dialogue
+
+#endif
