@@ -1,8 +1,12 @@
-# The release: every artifact a user downloads, made in dist/ at the top of
-# the source tree by the `dist` target, which a release build makes with
-# everything else.  The same commit gives the same bytes wherever and
-# whenever it is built: every timestamp is SOURCE_DATE_EPOCH, taken from the
-# last commit unless the caller sets it.
+# The release: every artifact a user downloads, for this platform and each
+# cross-built one, as cmake/Platforms.cmake lists them, made in
+# BIN2DEC_DIST_DIR by the `dist` target.  The list of what it holds, one
+# artifact a line, is dist-manifest.txt in the build: the `dist` target
+# makes what it lists and the dist test checks it.  The same commit gives
+# the same bytes wherever and whenever it is built: every timestamp is
+# SOURCE_DATE_EPOCH, taken from the last commit unless the caller sets it.
+set(BIN2DEC_DIST_DIR ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the dist target puts the release")
+
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
 	set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -21,40 +25,59 @@ if(NOT source_date_epoch MATCHES "^[0-9]+$")
 	message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not '${source_date_epoch}'")
 endif()
 
-# Lists go to the script with | between items: a ; would split the command.
-set(BIN2DEC_DIST ${PROJECT_SOURCE_DIR}/dist)
-set(deb_builds ${CMAKE_BINARY_DIR})
-set(dist_dependencies bin2dec bin2dec_docs)
-set(zip_arguments)
+# For Windows users, text files with Windows line ends.
+set(windows_text ${CMAKE_BINARY_DIR}/windows-text)
+configure_file(packaging/windows/README.txt.in ${windows_text}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${windows_text}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 
-if(BIN2DEC_ARM64)
-	string(APPEND deb_builds "|${CMAKE_BINARY_DIR}/arm64")
-	list(APPEND dist_dependencies bin2dec_arm64)
+set(BIN2DEC_HOST_BUILD ${CMAKE_BINARY_DIR})
+set(BIN2DEC_HOST_PROGRAM ${CMAKE_BINARY_DIR}/bin2dec)
+set(BIN2DEC_HOST_LAUNCHER "-")
+set(v ${PROJECT_VERSION})
+set(manifest "")
+set(dist_dependencies bin2dec)
+if(TARGET bin2dec_docs)
+	list(APPEND dist_dependencies bin2dec_docs)
 endif()
+foreach(name IN LISTS BIN2DEC_HOST_PLATFORM BIN2DEC_CROSS_PLATFORMS)
+	if(name STREQUAL BIN2DEC_HOST_PLATFORM)
+		set(build ${BIN2DEC_HOST_BUILD})
+		set(program ${BIN2DEC_HOST_PROGRAM})
+		set(launcher ${BIN2DEC_HOST_LAUNCHER})
+	else()
+		set(build ${BIN2DEC_${name}_BUILD})
+		set(program ${BIN2DEC_${name}_PROGRAM})
+		set(launcher ${BIN2DEC_${name}_LAUNCHER})
+		list(APPEND dist_dependencies bin2dec_${name})
+	endif()
+	set(processor ${BIN2DEC_${name}_PROCESSOR})
+	foreach(kind IN LISTS BIN2DEC_${name}_ARTIFACTS)
+		if(kind STREQUAL "deb")
+			set(file bin2dec_${v}_${BIN2DEC_${name}_DEB}.deb)
+			set(detail ${BIN2DEC_${name}_DEB})
+		elseif(kind STREQUAL "zip")
+			set(file bin2dec-${v}-windows-${processor}.zip)
+			set(detail "${program}|${windows_text}/LICENSE.txt|${windows_text}/README.txt")
+		else()
+			message(FATAL_ERROR "Platform ${name}: no artifact of kind '${kind}'")
+		endif()
+		# kind, file, platform, its build, its program, how to run it, detail
+		string(APPEND manifest "${kind}\t${file}\t${name}\t${build}\t${program}\t${launcher}\t${detail}\n")
+	endforeach()
+endforeach()
+set(BIN2DEC_DIST_MANIFEST ${CMAKE_BINARY_DIR}/dist-manifest.txt)
+file(WRITE ${BIN2DEC_DIST_MANIFEST} "${manifest}")
 
-if(BIN2DEC_WINDOWS)
-	find_program(ZIP zip REQUIRED)
-	# For Windows users, text files with Windows line ends.
-	set(windows_text ${CMAKE_BINARY_DIR}/windows-text)
-	configure_file(packaging/windows/README.txt.in ${windows_text}/README.txt @ONLY NEWLINE_STYLE CRLF)
-	configure_file(LICENSE ${windows_text}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-	set(BIN2DEC_ZIP_NAME bin2dec-${PROJECT_VERSION}-windows-x86_64)
-	set(zip_arguments
-		-DZIP=${ZIP}
-		-DZIP_NAME=${BIN2DEC_ZIP_NAME}
-		"-DZIP_FILES=${BIN2DEC_windows_PROGRAM}|${windows_text}/LICENSE.txt|${windows_text}/README.txt")
-	list(APPEND dist_dependencies bin2dec_windows)
-endif()
-
-add_custom_target(dist ALL
+find_program(ZIP zip)
+add_custom_target(dist
 	COMMAND ${CMAKE_COMMAND}
-		-DDIST=${BIN2DEC_DIST}
+		-DMANIFEST=${BIN2DEC_DIST_MANIFEST}
+		-DDIST=${BIN2DEC_DIST_DIR}
 		-DWORK=${CMAKE_BINARY_DIR}/dist-work
 		-DSOURCE_DATE_EPOCH=${source_date_epoch}
 		-DCPACK=${CMAKE_CPACK_COMMAND}
-		-DDEB_BUILDS=${deb_builds}
-		${zip_arguments}
+		-DZIP=${ZIP}
 		-P ${PROJECT_SOURCE_DIR}/cmake/make-dist.cmake
-	COMMENT "Making the release in ${BIN2DEC_DIST}"
+	COMMENT "Making the release in ${BIN2DEC_DIST_DIR}"
 	VERBATIM)
 add_dependencies(dist ${dist_dependencies})

@@ -1,33 +1,32 @@
-# Run by the `dist` target (see Dist.cmake): makes DIST anew with the Debian
-# packages of DEB_BUILDS, the Windows zip ZIP_NAME.zip of ZIP_FILES, and
-# SHA256SUMS.  Lists come with | between their items.
-string(REPLACE "|" ";" DEB_BUILDS "${DEB_BUILDS}")
-string(REPLACE "|" ";" ZIP_FILES "${ZIP_FILES}")
+# Run by the `dist` target (see Dist.cmake): makes DIST anew with every
+# artifact MANIFEST lists, and SHA256SUMS.
 file(REMOVE_RECURSE ${DIST} ${WORK})
 file(MAKE_DIRECTORY ${DIST} ${WORK})
 set(ENV{SOURCE_DATE_EPOCH} ${SOURCE_DATE_EPOCH})
 
-# cpack gives the folders it makes, and the members of the .deb, the modes
-# the umask leaves: make that the same for everyone.
-foreach(build IN LISTS DEB_BUILDS)
+# cpack gives the folders it makes, and the members of its packages, the
+# modes the umask leaves: make that the same for everyone.
+function(run_cpack generator config output)
 	execute_process(
 		COMMAND sh -c "umask 022 && exec \"$0\" \"$@\""
-			${CPACK} -G DEB --config ${build}/CPackConfig.cmake -B ${WORK}/deb
+			${CPACK} -G ${generator} --config ${config} -B ${output}
 		OUTPUT_QUIET
 		COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
-file(GLOB debs ${WORK}/deb/*.deb)
-file(COPY ${debs} DESTINATION ${DIST})
+endfunction()
 
-if(ZIP_NAME)
-	# Same names, modes, times and order in every build; zip -X leaves out
-	# the owner and the extra time fields, and zip's local time is UTC.
-	set(folder ${WORK}/zip/${ZIP_NAME})
-	file(COPY ${ZIP_FILES} DESTINATION ${folder})
+# Same names, modes, times and order in every build; zip -X leaves out the
+# owner and the extra time fields, and zip's local time is UTC.
+function(make_zip file files)
+	if(NOT ZIP)
+		message(FATAL_ERROR "zip is needed for ${file}")
+	endif()
+	string(REGEX REPLACE "\\.zip$" "" folder_name ${file})
+	set(folder ${WORK}/zip/${folder_name})
+	file(COPY ${files} DESTINATION ${folder})
 	set(entries)
-	foreach(path IN LISTS ZIP_FILES)
+	foreach(path IN LISTS files)
 		cmake_path(GET path FILENAME name)
-		list(APPEND entries ${ZIP_NAME}/${name})
+		list(APPEND entries ${folder_name}/${name})
 	endforeach()
 	list(SORT entries)
 	file(CHMOD_RECURSE ${folder} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -36,10 +35,30 @@ if(ZIP_NAME)
 		WORKING_DIRECTORY ${WORK}/zip
 		COMMAND_ERROR_IS_FATAL ANY)
 	execute_process(
-		COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${ZIP} -X -D -q ${DIST}/${ZIP_NAME}.zip ${entries}
+		COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${ZIP} -X -D -q ${DIST}/${file} ${entries}
 		WORKING_DIRECTORY ${WORK}/zip
 		COMMAND_ERROR_IS_FATAL ANY)
-endif()
+endfunction()
+
+file(STRINGS ${MANIFEST} rows)
+foreach(row IN LISTS rows)
+	string(REPLACE "\t" ";" row "${row}")
+	list(GET row 0 kind)
+	list(GET row 1 file)
+	list(GET row 2 platform)
+	list(GET row 3 build)
+	list(GET row 6 detail)
+	string(REPLACE "|" ";" detail "${detail}")
+	if(kind STREQUAL "deb")
+		run_cpack(DEB ${build}/CPackConfig.cmake ${WORK}/deb-${platform})
+		file(COPY ${WORK}/deb-${platform}/${file} DESTINATION ${DIST})
+	elseif(kind STREQUAL "zip")
+		make_zip(${file} "${detail}")
+	endif()
+	if(NOT EXISTS ${DIST}/${file})
+		message(FATAL_ERROR "${file} was not made")
+	endif()
+endforeach()
 
 file(GLOB artifacts RELATIVE ${DIST} ${DIST}/*)
 list(SORT artifacts)

@@ -1,0 +1,37 @@
+# Each platform in BIN2DEC_CROSS_PLATFORMS: the same sources built with the
+# platform's toolchain in BIN2DEC_<name>_BUILD, its program
+# BIN2DEC_<name>_PROGRAM, and the launcher that runs its programs here,
+# BIN2DEC_<name>_LAUNCHER (tests/launcher.in, made for the platform).
+include(ExternalProject)
+foreach(name IN LISTS BIN2DEC_CROSS_PLATFORMS)
+	if(NOT BIN2DEC_${name}_TOOLCHAIN)
+		message(FATAL_ERROR "Platform ${name} has no toolchain to cross-build it")
+	endif()
+	set(build ${CMAKE_BINARY_DIR}/${name})
+	set(program ${build}/bin2dec)
+	if(BIN2DEC_${name}_SYSTEM STREQUAL "Windows")
+		set(program ${build}/bin2dec.exe)
+	endif()
+	ExternalProject_Add(bin2dec_${name}
+		SOURCE_DIR ${PROJECT_SOURCE_DIR}
+		BINARY_DIR ${build}
+		CMAKE_ARGS
+			-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${BIN2DEC_${name}_TOOLCHAIN}.cmake
+			-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+			-DBIN2DEC_STATIC_RUNTIME=${BIN2DEC_STATIC_RUNTIME}
+			-DBIN2DEC_RELEASE=${BIN2DEC_RELEASE}
+			-DBUILD_TESTING=OFF
+		INSTALL_COMMAND ""
+		BUILD_ALWAYS TRUE
+		BUILD_BYPRODUCTS ${program})
+	set(BIN2DEC_${name}_BUILD ${build})
+	set(BIN2DEC_${name}_PROGRAM ${program})
+
+	set(RUN ${BIN2DEC_${name}_RUN})
+	set(PROCESSOR ${BIN2DEC_${name}_PROCESSOR})
+	set(SYSROOT ${BIN2DEC_${name}_SYSROOT})
+	set(WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+	set(BIN2DEC_${name}_LAUNCHER ${CMAKE_BINARY_DIR}/run-${name})
+	configure_file(tests/launcher.in ${BIN2DEC_${name}_LAUNCHER} @ONLY
+		FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()

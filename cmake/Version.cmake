@@ -1,0 +1,30 @@
+# The version is project(... VERSION ...); everything else that shows it
+# takes it from there.  The copyright holder and year are the LICENSE's,
+# and the release date is the top entry's of the changelog: each is
+# written in one place only.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
+if(NOT copyright_line MATCHES "^Copyright \\(c\\) ([0-9]+) (.+)$")
+	message(FATAL_ERROR "LICENSE has no line 'Copyright (c) YEAR HOLDER'")
+endif()
+set(BIN2DEC_COPYRIGHT_YEAR ${CMAKE_MATCH_1})
+set(BIN2DEC_VENDOR "${CMAKE_MATCH_2}")
+set(BIN2DEC_COPYRIGHT "Copyright (c) ${BIN2DEC_COPYRIGHT_YEAR} ${BIN2DEC_VENDOR}")
+
+set(BIN2DEC_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+file(STRINGS ${BIN2DEC_CHANGELOG} trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+	message(FATAL_ERROR "The changelog's first entry has no date: '${trailer}'")
+endif()
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+string(LENGTH "${month}" digits)
+if(digits EQUAL 1)
+	set(month 0${month})
+endif()
+string(LENGTH "${CMAKE_MATCH_1}" digits)
+set(day ${CMAKE_MATCH_1})
+if(digits EQUAL 1)
+	set(day 0${day})
+endif()
+set(BIN2DEC_RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${day})
