@@ -22,9 +22,9 @@ struct Case : table::Row {
 
 const Case cases[] = {
 	{{"ReadFromDirectory"}, Stdin::directory, Stdout::captured, true,
-	 "bin2dec: read error: Is a directory\n", "bin2dec: read error: Invalid argument\n"},
+	 "bin2dec: read error: Is a directory\n", "bin2dec: read error: Invalid argument\r\n"},
 	{{"ReadFromClosedInput"}, Stdin::closed, Stdout::captured, true,
-	 "bin2dec: read error: Bad file descriptor\n", "bin2dec: read error: Invalid argument\n"},
+	 "bin2dec: read error: Bad file descriptor\n", "bin2dec: read error: Invalid argument\r\n"},
 	{{"WriteToFullDevice"}, Stdin::file, Stdout::dev_full, false,
 	 "bin2dec: write error: No space left on device\n", nullptr},
 	{{"WriteToClosedOutput"}, Stdin::file, Stdout::closed, false,
