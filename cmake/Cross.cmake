@@ -2,7 +2,45 @@
 # platform's toolchain in BIN2DEC_<name>_BUILD, its program
 # BIN2DEC_<name>_PROGRAM, and the launcher that runs its programs here,
 # BIN2DEC_<name>_LAUNCHER (tests/launcher.in, made for the platform).
+# With BIN2DEC_DIST, each platform of the release that has a fully static
+# program gets one more build for it, BIN2DEC_<name>_STATIC_BUILD, this
+# machine's own platform too.
 include(ExternalProject)
+
+function(bin2dec_sub_build target build toolchain)
+	set(toolchain_argument)
+	if(toolchain)
+		set(toolchain_argument -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}.cmake)
+	endif()
+	ExternalProject_Add(${target}
+		SOURCE_DIR ${PROJECT_SOURCE_DIR}
+		BINARY_DIR ${build}
+		CMAKE_ARGS
+			${toolchain_argument}
+			-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+			-DBIN2DEC_STATIC_RUNTIME=${BIN2DEC_STATIC_RUNTIME}
+			-DBIN2DEC_RELEASE=${BIN2DEC_RELEASE}
+			-DBUILD_TESTING=OFF
+			${ARGN}
+		INSTALL_COMMAND ""
+		BUILD_ALWAYS TRUE
+		BUILD_BYPRODUCTS ${build}/bin2dec ${build}/bin2dec.exe)
+endfunction()
+
+if(BIN2DEC_DIST)
+	foreach(name IN LISTS BIN2DEC_HOST_PLATFORM BIN2DEC_CROSS_PLATFORMS)
+		if(BIN2DEC_${name}_STATIC)
+			set(toolchain ${BIN2DEC_${name}_TOOLCHAIN})
+			if(name STREQUAL BIN2DEC_HOST_PLATFORM)
+				set(toolchain)
+			endif()
+			set(BIN2DEC_${name}_STATIC_BUILD ${CMAKE_BINARY_DIR}/${name}-static)
+			bin2dec_sub_build(bin2dec_${name}_static ${BIN2DEC_${name}_STATIC_BUILD} "${toolchain}"
+				-DBIN2DEC_FULLY_STATIC=${BIN2DEC_${name}_STATIC})
+		endif()
+	endforeach()
+endif()
+
 foreach(name IN LISTS BIN2DEC_CROSS_PLATFORMS)
 	if(NOT BIN2DEC_${name}_TOOLCHAIN)
 		message(FATAL_ERROR "Platform ${name} has no toolchain to cross-build it")
@@ -12,18 +50,7 @@ foreach(name IN LISTS BIN2DEC_CROSS_PLATFORMS)
 	if(BIN2DEC_${name}_SYSTEM STREQUAL "Windows")
 		set(program ${build}/bin2dec.exe)
 	endif()
-	ExternalProject_Add(bin2dec_${name}
-		SOURCE_DIR ${PROJECT_SOURCE_DIR}
-		BINARY_DIR ${build}
-		CMAKE_ARGS
-			-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${BIN2DEC_${name}_TOOLCHAIN}.cmake
-			-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
-			-DBIN2DEC_STATIC_RUNTIME=${BIN2DEC_STATIC_RUNTIME}
-			-DBIN2DEC_RELEASE=${BIN2DEC_RELEASE}
-			-DBUILD_TESTING=OFF
-		INSTALL_COMMAND ""
-		BUILD_ALWAYS TRUE
-		BUILD_BYPRODUCTS ${program})
+	bin2dec_sub_build(bin2dec_${name} ${build} ${BIN2DEC_${name}_TOOLCHAIN})
 	set(BIN2DEC_${name}_BUILD ${build})
 	set(BIN2DEC_${name}_PROGRAM ${program})
 

@@ -1,5 +1,5 @@
-# Installation, in two components: `program` (the program and its man
-# page: what `cmake --install` installs) and `debian` (the changelog and
+# Installation, in two components: `program` (the program, its man page
+# and its menu entry: what `cmake --install` installs) and `debian` (the changelog and
 # copyright a Debian package carries, installed only into packages).  And
 # the Debian package made from both by `cpack -G DEB`.
 include(GNUInstallDirs)
@@ -44,6 +44,16 @@ if(GZIP)
 endif()
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 
+# The applications menu: an entry that opens the program in a terminal, its
+# icon, and the AppStream metainfo software centres read.
+configure_file(packaging/linux/bin2dec.metainfo.xml.in invalid.bin2dec.bin2dec.metainfo.xml @ONLY)
+install(FILES packaging/linux/bin2dec.desktop
+	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+install(FILES packaging/linux/bin2dec.svg
+	DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT program)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
+	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bin2dec)
 set(CPACK_PACKAGE_VENDOR "${BIN2DEC_VENDOR}")
@@ -78,4 +88,61 @@ if(CMAKE_CROSSCOMPILING)
 	set(CPACK_BIN2DEC_READELF ${CMAKE_READELF})
 	set(CPACK_BIN2DEC_PROGRAM ${CMAKE_BINARY_DIR}/bin2dec)
 endif()
+
+# The RPM package (`cpack -G RPM`), from the same components: real metadata,
+# a changelog made from the Debian one, no relocatable prefix, and nothing
+# of the build host or time but SOURCE_DATE_EPOCH.
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_URL ${PROJECT_HOMEPAGE_URL})
+set(CPACK_RPM_PACKAGE_SUMMARY "Convert eight binary digits to a decimal number")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "\
+bin2dec asks at the console for the eight digits of a binary number,
+leftmost first, and shows its decimal value. It then waits for a key, so
+that a console window opened for it stays open, and exits.
+
+Bad input gives no error: reading stops at the first thing that is not a
+number and the digits read so far are added up.")
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_COMPONENT_INSTALL ON)
+if(BIN2DEC_HOST_PLATFORM AND BIN2DEC_${BIN2DEC_HOST_PLATFORM}_RPM)
+	set(CPACK_RPM_PACKAGE_ARCHITECTURE ${BIN2DEC_${BIN2DEC_HOST_PLATFORM}_RPM})
+endif()
+# Folders that the distributions' base packages own.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+	/usr/share/applications /usr/share/icons /usr/share/icons/hicolor
+	/usr/share/icons/hicolor/scalable /usr/share/icons/hicolor/scalable/apps
+	/usr/share/metainfo /usr/share/man /usr/share/man/man1 /usr/share/doc)
+# rpmbuild's own post-install scripts are left out: the files are already
+# compressed and stripped, and Debian's copies of them need bash.
+set(CPACK_RPM_SPEC_MORE_DEFINE "\
+%define packager ${CPACK_PACKAGE_CONTACT}
+%define __os_install_post %{nil}
+%define debug_package %{nil}
+%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1")
+
+# The Debian changelog, in RPM's form.
+set(rpm_changelog "")
+set(items "")
+file(STRINGS ${BIN2DEC_CHANGELOG} lines)
+foreach(line IN LISTS lines)
+	if(line MATCHES "^bin2dec \\(([^)]+)\\)")
+		set(version ${CMAKE_MATCH_1})
+	elseif(line MATCHES "^  \\* (.*)$")
+		string(APPEND items "- ${CMAKE_MATCH_1}\n")
+	elseif(line MATCHES "^    (.*)$")
+		string(APPEND items "  ${CMAKE_MATCH_1}\n")
+	elseif(line MATCHES "^ -- (.+)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+		string(APPEND rpm_changelog
+			"* ${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${CMAKE_MATCH_3} ${CMAKE_MATCH_5} ${CMAKE_MATCH_1} - ${version}-1\n${items}\n")
+		set(items "")
+	endif()
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog "${rpm_changelog}")
+set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog)
 include(CPack)

@@ -7,22 +7,25 @@
 #   RUN         how its programs run on this machine: qemu (qemu-<PROCESSOR>
 #               with the C library in SYSROOT) or wine.
 #   DEB, RPM    the architecture's name in Debian and RPM packages.
-#   ARTIFACTS   what the release holds for it: deb, zip.
+#   STATIC      how its program for any Linux is linked: static-pie, or
+#               static where the C library has no static-PIE start file.
+#   ARTIFACTS   what the release holds for it: deb, rpm, tarball (the
+#               fully static program), zip.
 set(BIN2DEC_ALL_PLATFORMS)
 function(bin2dec_platform name)
-	cmake_parse_arguments(PARSE_ARGV 1 row "" "SYSTEM;PROCESSOR;TOOLCHAIN;RUN;SYSROOT;DEB;RPM" "ARTIFACTS")
-	foreach(column SYSTEM PROCESSOR TOOLCHAIN RUN SYSROOT DEB RPM ARTIFACTS)
+	cmake_parse_arguments(PARSE_ARGV 1 row "" "SYSTEM;PROCESSOR;TOOLCHAIN;RUN;SYSROOT;DEB;RPM;STATIC" "ARTIFACTS")
+	foreach(column SYSTEM PROCESSOR TOOLCHAIN RUN SYSROOT DEB RPM STATIC ARTIFACTS)
 		set(BIN2DEC_${name}_${column} "${row_${column}}" PARENT_SCOPE)
 	endforeach()
 	set(BIN2DEC_ALL_PLATFORMS ${BIN2DEC_ALL_PLATFORMS} ${name} PARENT_SCOPE)
 endfunction()
 
 bin2dec_platform(amd64 SYSTEM Linux PROCESSOR x86_64
-	DEB amd64 ARTIFACTS deb)
+	DEB amd64 RPM x86_64 STATIC static-pie ARTIFACTS deb rpm tarball)
 bin2dec_platform(arm64 SYSTEM Linux PROCESSOR aarch64 TOOLCHAIN aarch64-linux-gnu
-	RUN qemu SYSROOT /usr/aarch64-linux-gnu DEB arm64 ARTIFACTS deb)
+	RUN qemu SYSROOT /usr/aarch64-linux-gnu DEB arm64 RPM aarch64 STATIC static-pie ARTIFACTS deb rpm tarball)
 bin2dec_platform(riscv64 SYSTEM Linux PROCESSOR riscv64 TOOLCHAIN riscv64-linux-gnu
-	RUN qemu SYSROOT /usr/riscv64-linux-gnu DEB riscv64 ARTIFACTS deb)
+	RUN qemu SYSROOT /usr/riscv64-linux-gnu DEB riscv64 STATIC static ARTIFACTS deb tarball)
 bin2dec_platform(windows SYSTEM Windows PROCESSOR x86_64 TOOLCHAIN mingw-w64-x86_64
 	RUN wine ARTIFACTS zip)
 

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # A test: the top entry of CHANGELOG is for VERSION.
 file(STRINGS ${CHANGELOG} top LIMIT_COUNT 1)
 if(NOT top MATCHES "^bin2dec \\(([^)]+)\\)")

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Run by the `dist` target (see Dist.cmake): makes DIST anew with every
 # artifact MANIFEST lists, and SHA256SUMS.
 file(REMOVE_RECURSE ${DIST} ${WORK})
@@ -40,6 +41,22 @@ function(make_zip file files)
 		COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
+# A folder of FILES in a tar.gz: owner 0/0, names sorted, every time
+# SOURCE_DATE_EPOCH, no name or time in the gzip header.
+function(make_tarball file files)
+	string(REGEX REPLACE "\\.tar\\.gz$" "" folder_name ${file})
+	set(folder ${WORK}/tar/${folder_name})
+	file(COPY ${files} DESTINATION ${folder})
+	file(CHMOD_RECURSE ${folder} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+		DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+	file(CHMOD ${folder}/bin2dec PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+	execute_process(
+		COMMAND sh -c "tar --sort=name --owner=0 --group=0 --numeric-owner --format=gnu --mtime=@$0 -cf - \"$1\" | gzip -9n > \"$2\""
+			${SOURCE_DATE_EPOCH} ${folder_name} ${DIST}/${file}
+		WORKING_DIRECTORY ${WORK}/tar
+		COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
 file(STRINGS ${MANIFEST} rows)
 foreach(row IN LISTS rows)
 	string(REPLACE "\t" ";" row "${row}")
@@ -47,11 +64,16 @@ foreach(row IN LISTS rows)
 	list(GET row 1 file)
 	list(GET row 2 platform)
 	list(GET row 3 build)
-	list(GET row 6 detail)
+	list(GET row 8 detail)
 	string(REPLACE "|" ";" detail "${detail}")
 	if(kind STREQUAL "deb")
 		run_cpack(DEB ${build}/CPackConfig.cmake ${WORK}/deb-${platform})
 		file(COPY ${WORK}/deb-${platform}/${file} DESTINATION ${DIST})
+	elseif(kind STREQUAL "rpm")
+		run_cpack(RPM ${build}/CPackConfig.cmake ${WORK}/rpm-${platform})
+		file(COPY ${WORK}/rpm-${platform}/${file} DESTINATION ${DIST})
+	elseif(kind STREQUAL "tarball")
+		make_tarball(${file} "${detail}")
 	elseif(kind STREQUAL "zip")
 		make_zip(${file} "${detail}")
 	endif()

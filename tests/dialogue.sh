@@ -7,14 +7,14 @@ expected_dialogue() {
 		'le nombre decimal vaut:' "$1"
 }
 
-# converts_right LAUNCHER PROGRAM: one conversion, compared byte for byte;
-# the launcher runs the program on this machine, - if it runs by itself.
+# converts_right LAUNCHER... PROGRAM: one conversion, compared byte for
+# byte; the launcher runs the program on this machine, - if it runs by
+# itself.
 converts_right() {
 	if [ "$1" = - ]; then
-		printf '1 0 1 0 1 0 1 0\n' | "$2" > "$work/out"
-	else
-		printf '1 0 1 0 1 0 1 0\n' | "$1" "$2" > "$work/out"
+		shift
 	fi
+	printf '1 0 1 0 1 0 1 0\n' | "$@" > "$work/out"
 	expected_dialogue 170 > "$work/expected"
 	cmp "$work/out" "$work/expected"
 }

@@ -21,13 +21,26 @@ fail() {
 	exit 1
 }
 
+# is_static PROGRAM HOW: no interpreter and no library, and a
+# position-independent image for static-pie; full RELRO.
+is_static() {
+	headers=$(readelf -lhdW "$1")
+	if echo "$headers" | grep -Eq 'INTERP|\(NEEDED\)'; then return 1; fi
+	echo "$headers" | grep -q GNU_RELRO || return 1
+	echo "$headers" | grep -Eq '\(FLAGS\).*BIND_NOW|\(BIND_NOW\)' || [ "$2" = static ] || return 1
+	case $2 in
+	static-pie) echo "$headers" | grep -Eq 'Type: +DYN' ;;
+	static) echo "$headers" | grep -Eq 'Type: +EXEC' ;;
+	esac
+}
+
 expected=$( (cut -f 2 "$manifest" && echo SHA256SUMS) | LC_ALL=C sort)
 found=$(cd "$dist" && ls | LC_ALL=C sort)
 test "$found" = "$expected" || fail "dist/ holds: $found; expected: $expected"
 (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
 
 tab=$(printf '\t')
-while IFS=$tab read -r kind file platform build program launcher detail; do
+while IFS=$tab read -r kind file platform build program launcher processor static detail; do
 	artifact=$dist/$file
 	unpacked=$work/$platform-$kind
 	case $kind in
@@ -38,6 +51,51 @@ while IFS=$tab read -r kind file platform build program launcher detail; do
 		echo "$file: Depends: $depends"
 		dpkg-deb --extract "$artifact" "$unpacked"
 		converts_right "$launcher" "$unpacked/usr/bin/bin2dec" || fail "$file: the packaged program converts wrongly"
+		;;
+	rpm)
+		test "$(rpm -qp --queryformat '%{ARCH}' "$artifact")" = "$detail" || fail "$file: wrong architecture"
+		test "$(rpm -qp --queryformat '%{PREFIXES}' "$artifact")" = "(none)" || fail "$file is relocatable"
+		# Nothing that an RPM distribution of 2018 (glibc 2.28) lacks: no
+		# library at all, only what rpm and every glibc provide.
+		requires=$(rpm -qp --requires "$artifact" | grep -Ev '^(rpmlib\(.*\)|rtld\(GNU_HASH\))' || true)
+		test -z "$requires" || fail "$file requires: $requires"
+		for field in License URL Summary; do
+			test -n "$(rpm -qp --queryformat "%{$field}" "$artifact")" || fail "$file: no $field"
+		done
+		rpm -qp --changelog "$artifact" | grep -q "^\* .* - $version-1\$" || fail "$file: no changelog entry for $version"
+		mkdir -p "$unpacked"
+		(cd "$unpacked" && rpm2cpio "$artifact" | cpio -idm --quiet)
+		for path in usr/bin/bin2dec usr/share/man/man1/bin2dec.1.gz usr/share/applications/bin2dec.desktop \
+			usr/share/icons/hicolor/scalable/apps/bin2dec.svg usr/share/metainfo/invalid.bin2dec.bin2dec.metainfo.xml; do
+			test -s "$unpacked/$path" || fail "$file: no $path"
+		done
+		is_static "$unpacked/usr/bin/bin2dec" "$static" || fail "$file: the program is not $static"
+		converts_right "$launcher" "$unpacked/usr/bin/bin2dec" || fail "$file: the packaged program converts wrongly"
+		;;
+	tarball)
+		folder=${file%.tar.gz}
+		names=$(tar tzf "$artifact")
+		test "$names" = "$folder/
+$folder/LICENSE
+$folder/README.md
+$folder/bin2dec
+$folder/bin2dec.1" || fail "$file holds: $names"
+		owners=$(tar tvzf "$artifact" --numeric-owner | awk '{ print $2 }' | sort -u)
+		test "$owners" = 0/0 || fail "$file: owners $owners"
+		mkdir -p "$unpacked"
+		tar xzf "$artifact" -C "$unpacked"
+		program=$unpacked/$folder/bin2dec
+		is_static "$program" "$static" || fail "$file: the program is not $static"
+		# It needs nothing from the system: an empty root, or an emulator
+		# given no C library.
+		root=$work/root-$platform
+		mkdir -p "$root"
+		cp "$program" "$root/bin2dec"
+		if [ "$launcher" = - ]; then
+			converts_right chroot "$root" /bin2dec 2> "$work/err" || fail "$file: the program does not run in an empty root: $(cat "$work/err")"
+		else
+			converts_right "qemu-$processor" "$program" || fail "$file: the program does not run without a C library"
+		fi
 		;;
 	zip)
 		folder=${file%.zip}

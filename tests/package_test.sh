@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs the program with `cmake --install` and as a Debian package made
 # by cpack, and runs each installed program through one conversion.
-# Needs groff (groff-base) and dpkg-dev.
+# Needs groff (groff-base), dpkg-dev, desktop-file-utils and appstream.
 set -eu
-for tool in groff:groff-base dpkg-shlibdeps:dpkg-dev; do
+for tool in groff:groff-base dpkg-shlibdeps:dpkg-dev desktop-file-validate:desktop-file-utils appstreamcli:appstream; do
 	command -v "${tool%%:*}" > /dev/null ||
 		{ echo "package test: ${tool%%:*} is missing: install ${tool#*:}" >&2; exit 1; }
 done
@@ -13,16 +13,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$tests/dialogue.sh"
 
-# The man page renders without a single warning.
+# The man page renders without a single warning; the menu entry and the
+# metainfo validate without one.
 warnings=$(groff -man -ww -z "$build/bin2dec.1" 2>&1)
 test -z "$warnings" || { echo "$warnings"; exit 1; }
 
-# A plain installation: the program and its man page, nothing Debian's own.
+# A plain installation: the program, its man page and its menu entry,
+# nothing Debian's own.
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 converts_right - "$work/prefix/bin/bin2dec"
+warnings=$(desktop-file-validate "$work/prefix/share/applications/bin2dec.desktop" 2>&1)
+test -z "$warnings" || { echo "$warnings"; exit 1; }
+appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/invalid.bin2dec.bin2dec.metainfo.xml" ||
+	exit 1
 installed=$(cd "$work/prefix" && find . -type f | LC_ALL=C sort)
 test "$installed" = "./bin/bin2dec
-./share/man/man1/bin2dec.1.gz" || { echo "installed: $installed"; exit 1; }
+./share/applications/bin2dec.desktop
+./share/icons/hicolor/scalable/apps/bin2dec.svg
+./share/man/man1/bin2dec.1.gz
+./share/metainfo/invalid.bin2dec.bin2dec.metainfo.xml" || { echo "installed: $installed"; exit 1; }
 
 rm -rf "$build/package"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package" > /dev/null
