@@ -6,10 +6,10 @@
 // What the program says, spelled once for every suite.
 namespace dialogue {
 
-inline const std::string prompt =
+inline constexpr char prompt[] =
 	"enter les nombres binaires un a un en partant de la gauche(0<nombre<1)";
-inline const std::string label = "le nombre decimal vaut:";
-inline const std::string hint = "Appuyez sur une touche pour continuer...";
+inline constexpr char label[] = "le nombre decimal vaut:";
+inline constexpr char hint[] = "Appuyez sur une touche pour continuer...";
 
 // The three lines of a run that shows `value`, each ended by `line_end`.
 inline std::string lines(const std::string &value, const std::string &line_end = "\n")

@@ -27,10 +27,23 @@
 namespace {
 
 const char digits[] = "1 0 1 0 1 0 1 0\n";
-const std::string echo = "1 0 1 0 1 0 1 0\r\n"; // the terminal's echo of the digits
-const std::string hint = dialogue::hint;
-const std::string prompt = dialogue::prompt + "\r\n";
-const std::string result = dialogue::lines("170", "\r\n").substr(prompt.size());
+const char echo[] = "1 0 1 0 1 0 1 0\r\n"; // the terminal's echo of the digits
+
+// The dialogue as a terminal shows it, each line ended by CR LF.
+std::string hint()
+{
+	return dialogue::hint;
+}
+
+std::string prompt()
+{
+	return dialogue::prompt + std::string("\r\n");
+}
+
+std::string result()
+{
+	return dialogue::lines("170", "\r\n").substr(prompt().size());
+}
 
 // Only guards against a hung program; no test depends on speed.
 constexpr int patience_ms = 20000;
@@ -90,11 +103,11 @@ protected:
 		ASSERT_GE(slave, 0);
 		ASSERT_EQ(tcgetattr(slave, &before), 0);
 
-		int feed[2];
-		int output[2];
-		int report[2];
-		int request[2];
-		int answer[2];
+		int feed[2] = {-1, -1};
+		int output[2] = {-1, -1};
+		int report[2] = {-1, -1};
+		int request[2] = {-1, -1};
+		int answer[2] = {-1, -1};
 		for (int *ends : {feed, output, report, request, answer})
 			ASSERT_EQ(pipe(ends), 0);
 		const std::string program = program_command().back();
@@ -298,9 +311,9 @@ protected:
 	void reach_the_pause(Launch launch = {})
 	{
 		start(launch);
-		ASSERT_TRUE(wait_for_screen(prompt)) << screen;
+		ASSERT_TRUE(wait_for_screen(prompt())) << screen;
 		type(digits);
-		ASSERT_TRUE(wait_for_screen(result + hint)) << screen;
+		ASSERT_TRUE(wait_for_screen(result() + hint())) << screen;
 	}
 
 	termios settings_now()
@@ -361,7 +374,7 @@ TEST_P(AnyKey, EndsThePauseAndLeavesNothingBehind)
 
 	read_the_rest();
 	// The digits are the terminal's echo; the key is not echoed.
-	EXPECT_EQ(screen, prompt + echo + result + hint + "\r\n");
+	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	EXPECT_EQ(input_left_behind(), "");
 }
@@ -399,7 +412,7 @@ TEST_P(KeyBurst, IsTakenWhole)
 	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	read_the_rest();
-	EXPECT_EQ(screen, prompt + echo + result + hint + "\r\n");
+	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	EXPECT_EQ(input_left_behind(), "");
 }
@@ -412,12 +425,15 @@ std::vector<std::string> paste_of_commands()
 	return {lines};
 }
 
-const Burst bursts[] = {
-	{{"EscapeSequenceInTwoPieces"}, {"\x1b", "[A"}, 50},
-	{{"PasteOf6000Bytes"}, paste_of_commands(), 0},
-};
+std::vector<Burst> bursts()
+{
+	return {
+		{{"EscapeSequenceInTwoPieces"}, {"\x1b", "[A"}, 50},
+		{{"PasteOf6000Bytes"}, paste_of_commands(), 0},
+	};
+}
 
-INSTANTIATE_TEST_SUITE_P(Pause, KeyBurst, testing::ValuesIn(bursts), table::RowName());
+INSTANTIATE_TEST_SUITE_P(Pause, KeyBurst, testing::ValuesIn(bursts()), table::RowName());
 
 // A key held down sends its byte again and again: the wait still ends.
 TEST_F(Terminal, KeyHeldDownEndsTheWait)
@@ -495,13 +511,13 @@ TEST_P(StopSignal, GivesTheTerminalBackUntilContinued)
 
 	// Typed while stopped, so echoed by the terminal, but no key for the wait.
 	type("x");
-	ASSERT_TRUE(wait_for_screen(hint + "\r\nx")) << screen;
+	ASSERT_TRUE(wait_for_screen(hint() + "\r\nx")) << screen;
 	kill(pid, SIGCONT);
-	ASSERT_TRUE(wait_for_screen(hint + "\r\nx" + hint)) << screen;
+	ASSERT_TRUE(wait_for_screen(hint() + "\r\nx" + hint())) << screen;
 	ASSERT_TRUE(still_waiting()) << "a key typed while stopped ended the wait";
 
 	press_a_key_to_end();
-	EXPECT_EQ(screen, prompt + echo + result + hint + "\r\nx" + hint + "\r\n");
+	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\nx" + hint() + "\r\n");
 }
 
 const Signal stop_signals[] = {{{"TSTP"}, SIGTSTP}, {{"TTIN"}, SIGTTIN}, {{"TTOU"}, SIGTTOU}};
@@ -548,7 +564,7 @@ TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThen)
 
 	kill(pid, SIGCONT);
 	if (stop.hint_again) {
-		ASSERT_TRUE(wait_for_screen(hint, shown)) << screen;
+		ASSERT_TRUE(wait_for_screen(hint(), shown)) << screen;
 	} else {
 		ASSERT_TRUE(still_waiting());
 		read_the_rest();
@@ -612,7 +628,7 @@ TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
 	set_settings(before);
 	foreground('f');
 	kill(pid, SIGCONT);
-	ASSERT_TRUE(wait_for_screen(hint, shown.size())) << screen;
+	ASSERT_TRUE(wait_for_screen(hint(), shown.size())) << screen;
 	ASSERT_TRUE(still_waiting());
 	press_a_key_to_end();
 }
@@ -642,7 +658,7 @@ TEST_P(HarmlessSignal, LeavesTheWaitAlone)
 	kill(pid, sig.number);
 	ASSERT_TRUE(still_waiting());
 	press_a_key_to_end();
-	EXPECT_EQ(screen, prompt + echo + result + hint + "\r\n");
+	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
 }
 
 const Harmless harmless_signals[] = {
@@ -663,10 +679,10 @@ TEST_F(Terminal, HintOnTheTerminalWhenOutputIsAFile)
 	launch.stdout_to = fileno(file);
 	start(launch);
 	type(digits);
-	ASSERT_TRUE(wait_for_screen(hint)) << screen;
+	ASSERT_TRUE(wait_for_screen(hint())) << screen;
 	ASSERT_TRUE(still_waiting());
 	press_a_key_to_end();
-	EXPECT_EQ(screen, echo + hint + "\r\n");
+	EXPECT_EQ(screen, echo + hint() + "\r\n");
 
 	std::rewind(file);
 	char text[512] = {};
@@ -683,12 +699,12 @@ TEST_F(Terminal, ResultBeforeTheHintThroughAPipe)
 	Launch launch;
 	launch.stdout_through_pipe = true;
 	start(launch);
-	ASSERT_TRUE(wait_for_screen(prompt)) << screen;
+	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
 	type(digits);
-	ASSERT_TRUE(wait_for_screen(hint)) << screen;
+	ASSERT_TRUE(wait_for_screen(hint())) << screen;
 	ASSERT_TRUE(still_waiting());
 	read_the_rest();
-	EXPECT_EQ(screen, prompt + echo + result + hint);
+	EXPECT_EQ(screen, prompt() + echo + result() + hint());
 	press_a_key_to_end();
 }
 
@@ -700,9 +716,9 @@ TEST_F(Terminal, LeavesATerminalNotItsOwnAsItIs)
 	Launch launch;
 	launch.own_session = true;
 	start(launch);
-	ASSERT_TRUE(wait_for_screen(prompt)) << screen;
+	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
 	type(digits);
-	ASSERT_TRUE(wait_for_screen(result + hint)) << screen;
+	ASSERT_TRUE(wait_for_screen(result() + hint())) << screen;
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	type("a");
 	ASSERT_TRUE(still_waiting()) << "one key ended the wait";
@@ -723,7 +739,7 @@ TEST_F(Terminal, NoPauseWhenInputIsNotATerminal)
 	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	read_the_rest();
-	EXPECT_EQ(screen, prompt + result);
+	EXPECT_EQ(screen, prompt() + result());
 	EXPECT_TRUE(same_settings(settings_now(), before));
 }
 
