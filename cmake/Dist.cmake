@@ -69,6 +69,15 @@ foreach(name IN LISTS BIN2DEC_HOST_PLATFORM BIN2DEC_CROSS_PLATFORMS)
 			set(file bin2dec-${v}-${processor}-linux.tar.gz)
 			set(detail "${static_build}/bin2dec|${static_build}/bin2dec.1|${PROJECT_SOURCE_DIR}/README.md|${PROJECT_SOURCE_DIR}/LICENSE")
 			set(program ${static_build}/bin2dec)
+		elseif(kind STREQUAL "installer")
+			# An NSIS script, made here from the template, with every path in it.
+			set(file bin2dec-${v}-windows-${processor}-setup.exe)
+			set(BIN2DEC_INSTALLER ${BIN2DEC_DIST_DIR}/${file})
+			set(BIN2DEC_WINDOWS_PROGRAM ${program})
+			set(BIN2DEC_WINDOWS_TEXT ${windows_text})
+			set(BIN2DEC_ICON ${build}/icon/bin2dec.ico)
+			set(detail ${CMAKE_BINARY_DIR}/installer-${name}.nsi)
+			configure_file(packaging/windows/installer.nsi.in ${detail} @ONLY)
 		elseif(kind STREQUAL "zip")
 			set(file bin2dec-${v}-windows-${processor}.zip)
 			set(detail "${program}|${windows_text}/LICENSE.txt|${windows_text}/README.txt")
@@ -84,6 +93,7 @@ set(BIN2DEC_DIST_MANIFEST ${CMAKE_BINARY_DIR}/dist-manifest.txt)
 file(WRITE ${BIN2DEC_DIST_MANIFEST} "${manifest}")
 
 find_program(ZIP zip)
+find_program(MAKENSIS makensis)
 add_custom_target(dist
 	COMMAND ${CMAKE_COMMAND}
 		-DMANIFEST=${BIN2DEC_DIST_MANIFEST}
@@ -92,6 +102,7 @@ add_custom_target(dist
 		-DSOURCE_DATE_EPOCH=${source_date_epoch}
 		-DCPACK=${CMAKE_CPACK_COMMAND}
 		-DZIP=${ZIP}
+		-DMAKENSIS=${MAKENSIS}
 		-P ${PROJECT_SOURCE_DIR}/cmake/make-dist.cmake
 	COMMENT "Making the release in ${BIN2DEC_DIST_DIR}"
 	VERBATIM)

@@ -49,7 +49,7 @@ install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT pro
 configure_file(packaging/linux/bin2dec.metainfo.xml.in invalid.bin2dec.bin2dec.metainfo.xml @ONLY)
 install(FILES packaging/linux/bin2dec.desktop
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
-install(FILES packaging/linux/bin2dec.svg
+install(FILES packaging/bin2dec.svg
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT program)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)

@@ -10,7 +10,7 @@
 #   STATIC      how its program for any Linux is linked: static-pie, or
 #               static where the C library has no static-PIE start file.
 #   ARTIFACTS   what the release holds for it: deb, rpm, tarball (the
-#               fully static program), zip.
+#               fully static program), zip, installer (NSIS).
 set(BIN2DEC_ALL_PLATFORMS)
 function(bin2dec_platform name)
 	cmake_parse_arguments(PARSE_ARGV 1 row "" "SYSTEM;PROCESSOR;TOOLCHAIN;RUN;SYSROOT;DEB;RPM;STATIC" "ARTIFACTS")
@@ -27,7 +27,7 @@ bin2dec_platform(arm64 SYSTEM Linux PROCESSOR aarch64 TOOLCHAIN aarch64-linux-gn
 bin2dec_platform(riscv64 SYSTEM Linux PROCESSOR riscv64 TOOLCHAIN riscv64-linux-gnu
 	RUN qemu SYSROOT /usr/riscv64-linux-gnu DEB riscv64 STATIC static ARTIFACTS deb tarball)
 bin2dec_platform(windows SYSTEM Windows PROCESSOR x86_64 TOOLCHAIN mingw-w64-x86_64
-	RUN wine ARTIFACTS zip)
+	RUN wine ARTIFACTS zip installer)
 
 # This build's own row, if it has one.
 set(BIN2DEC_HOST_PLATFORM)

@@ -3,8 +3,10 @@
 # MANIFEST, the build's list of what it holds (see cmake/Dist.cmake): those
 # files and SHA256SUMS, no other, and the sums right; each Debian package
 # unpacked, its fields read and its program run through one conversion
-# (under its platform's launcher); each Windows zip's names, line ends and
-# version resource.
+# (under its platform's launcher); each RPM's requirements, metadata and
+# program; each tarball's names, owners and fully static program; each
+# Windows zip's names, line ends and version resource; each installer's
+# version resource (installer_test.sh runs it).
 # Usage: dist_test.sh DIST MANIFEST VERSION COPYRIGHT
 set -eu
 dist=$1
@@ -116,6 +118,13 @@ $folder/bin2dec.exe" || fail "$file holds: $names"
 		resource=$(strings -e l "$unpacked/$folder/bin2dec.exe")
 		for value in ProductName bin2dec ProductVersion "$version" FileVersion LegalCopyright "$copyright"; do
 			echo "$resource" | grep -Fqx "$value" || fail "bin2dec.exe: no '$value' in its version resource"
+		done
+		;;
+	installer)
+		# What installer_test.sh does not see: its own version resource.
+		resource=$(strings -e l "$artifact")
+		for value in ProductName bin2dec ProductVersion "$version" LegalCopyright "$copyright"; do
+			echo "$resource" | grep -Fqx "$value" || fail "$file: no '$value' in its version resource"
 		done
 		;;
 	*)

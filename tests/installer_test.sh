@@ -1,0 +1,67 @@
+#!/bin/sh
+# The Windows installer under wine, in a fresh prefix of its own, as a
+# Windows user would have it: a silent install (/S); the program, its texts
+# and uninstaller under Program Files, the program byte for byte the zip's;
+# the Start-menu shortcut; the uninstaller registered with Windows; one
+# conversion with the installed program; a silent uninstall, and nothing of
+# it left.
+# Usage: installer_test.sh SETUP.EXE ZIP
+set -eu
+setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+zip=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+tests=$(dirname "$0")
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C
+cleanup() {
+	wineserver --kill 2> /dev/null || true
+	rm -rf "$work"
+}
+trap cleanup EXIT
+. "$tests/dialogue.sh"
+
+fail() {
+	echo "installer: $*" >&2
+	exit 1
+}
+
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\bin2dec'
+registered() {
+	wine reg query "$key" /v "$1" 2> /dev/null | tr -d '\r' |
+		sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+
+wine wineboot --init > /dev/null 2>&1
+files=$WINEPREFIX/drive_c/Program\ Files/bin2dec
+shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/bin2dec.lnk
+before=$(cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort)
+
+wine "$setup" /S
+wineserver --wait
+for name in bin2dec.exe LICENSE.txt README.txt uninstall.exe; do
+	test -s "$files/$name" || fail "no $name in Program Files"
+done
+(cd "$work" && cmake -E tar xf "$zip")
+cmp "$files/bin2dec.exe" "$work/$(basename "$zip" .zip)/bin2dec.exe" || fail "the installed program is not the zip's"
+test -s "$shortcut" || fail "no Start-menu shortcut"
+strings -e l "$shortcut" | grep -Fq 'bin2dec.exe' || strings "$shortcut" | grep -Fq 'bin2dec.exe' ||
+	fail "the shortcut does not open bin2dec.exe"
+test "$(registered DisplayName)" = bin2dec || fail "not registered with Windows"
+registered DisplayVersion
+registered UninstallString | grep -Fq 'uninstall.exe' || fail "no UninstallString"
+
+# One conversion with the installed program: CR LF line ends, then the
+# command processor's pause.
+printf '1 0 1 0 1 0 1 0\n' | wine 'C:\Program Files\bin2dec\bin2dec.exe' > "$work/out"
+expected_dialogue 170 | sed 's/$/\r/' > "$work/expected"
+printf 'Press any key to continue... ' >> "$work/expected"
+cmp "$work/out" "$work/expected" || fail "the installed program converts wrongly"
+
+wine 'C:\Program Files\bin2dec\uninstall.exe' /S
+wineserver --wait
+test ! -e "$files" || fail "Program Files\\bin2dec is still there: $(ls "$files")"
+test ! -e "$shortcut" || fail "the shortcut is still there"
+test -z "$(registered DisplayName)" || fail "still registered with Windows"
+after=$(cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort)
+left=$(printf '%s\n' "$after" | grep -i bin2dec || true)
+test -z "$left" || fail "left behind: $left"
+echo "ok: installed, registered, converted, uninstalled; $(printf '%s\n' "$before" | wc -l) paths before, $(printf '%s\n' "$after" | wc -l) after"
