@@ -3,15 +3,14 @@
 #
 # 1. One small conversion: instructions (valgrind's callgrind, repeatable
 #    whatever else the machine does) and peak resident memory (/usr/bin/time)
-#    for bin2dec, for a bare C floor program, and for the peers that are
-#    installed (bc, bash, python3).
+#    for every bin2dec given, for a bare C floor program, and for the peers
+#    that are installed (bc, bash, python3).
 # 2. Big inputs: 300 MB of blanks before the eight digits, and one 200 MB
 #    number, each read by every bin2dec given and by `wc -w` in the same
 #    run: best time of three, ratio to wc, peak resident memory.
 #
 # Usage: bench/run.sh [bin2dec [other builds of it...]]
-# (default: builds build/bin2dec; the first program is the one measured in
-# table 1, all of them in table 2)
+# (default: builds build/bin2dec; every program is measured in both tables)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +23,6 @@ if (($# == 0)); then
 	cmake --build --preset default --target bin2dec > /dev/null
 	set -- build/bin2dec
 fi
-bin2dec=$1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,7 +57,9 @@ measure() { # name, input, command...
 }
 
 measure "C floor" "$digits" "$work/floor"
-measure bin2dec "$digits" "$bin2dec"
+for program in "$@"; do
+	measure bin2dec "$digits" "$program"
+done
 if command -v bc > /dev/null; then
 	measure bc "$(printf 'ibase=2\n10101010')" bc -q
 fi
