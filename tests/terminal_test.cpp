@@ -570,7 +570,7 @@ TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThen)
 		read_the_rest();
 		EXPECT_EQ(screen.size(), shown) << screen;
 	}
-	ASSERT_TRUE(still_waiting());
+	ASSERT_TRUE(still_waiting()) << "status " << next_status() << " " << screen;
 	press_a_key_to_end(&changed);
 }
 
