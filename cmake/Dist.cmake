@@ -84,8 +84,7 @@ foreach(name IN LISTS BIN2DEC_HOST_PLATFORM BIN2DEC_CROSS_PLATFORMS)
 		else()
 			message(FATAL_ERROR "Platform ${name}: no artifact of kind '${kind}'")
 		endif()
-		# kind, file, platform, its build, its program, how to run it,
-		# processor, how its static program is linked, detail
+		# The columns of cmake/Manifest.cmake.
 		string(APPEND manifest "${kind}\t${file}\t${name}\t${build}\t${program}\t${launcher}\t${processor}\t${BIN2DEC_${name}_STATIC}\t${detail}\n")
 	endforeach()
 endforeach()

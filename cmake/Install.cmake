@@ -59,13 +59,15 @@ set(CPACK_PACKAGE_NAME bin2dec)
 set(CPACK_PACKAGE_VENDOR "${BIN2DEC_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${BIN2DEC_VENDOR} <bin2dec@packages.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert eight binary digits to a decimal number")
-set(CPACK_PACKAGE_DESCRIPTION "\
+set(description "\
 bin2dec asks at the console for the eight digits of a binary number,
 leftmost first, and shows its decimal value. It then waits for a key, so
 that a console window opened for it stays open, and exits.
-.
+
 Bad input gives no error: reading stops at the first thing that is not a
 number and the digits read so far are added up.")
+# Debian writes a blank line of a description as a lone point.
+string(REPLACE "\n\n" "\n.\n" CPACK_PACKAGE_DESCRIPTION "${description}")
 set(CPACK_STRIP_FILES ON)
 # One package of both components.
 set(CPACK_COMPONENTS_ALL program debian)
@@ -95,13 +97,7 @@ endif()
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_URL ${PROJECT_HOMEPAGE_URL})
 set(CPACK_RPM_PACKAGE_SUMMARY "Convert eight binary digits to a decimal number")
-set(CPACK_RPM_PACKAGE_DESCRIPTION "\
-bin2dec asks at the console for the eight digits of a binary number,
-leftmost first, and shows its decimal value. It then waits for a key, so
-that a console window opened for it stays open, and exits.
-
-Bad input gives no error: reading stops at the first thing that is not a
-number and the digits read so far are added up.")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${description}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Engineering")
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
@@ -117,10 +113,12 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 	/usr/share/icons/hicolor/scalable /usr/share/icons/hicolor/scalable/apps
 	/usr/share/metainfo /usr/share/man /usr/share/man/man1 /usr/share/doc)
 # rpmbuild's own post-install scripts are left out: the files are already
-# compressed and stripped, and Debian's copies of them need bash.
+# compressed and stripped, and Debian's copies of them need bash.  In their
+# place every file gets SOURCE_DATE_EPOCH as its time (rpmbuild would only
+# lower the newer ones to it).
 set(CPACK_RPM_SPEC_MORE_DEFINE "\
 %define packager ${CPACK_PACKAGE_CONTACT}
-%define __os_install_post %{nil}
+%define __os_install_post find %{buildroot} -exec touch -h -d @$SOURCE_DATE_EPOCH {} +
 %define debug_package %{nil}
 %define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1

@@ -354,64 +354,33 @@ struct Signal : table::Row {
 	int number;
 };
 
-struct Key : table::Row {
-	const char *bytes;
+// Any key ends the wait, and what comes in one burst with it is taken
+// with it, however it is spread in time: nothing of it reaches the shell.
+struct Keys : table::Row {
+	std::vector<std::string> pieces;
+	int gap_ms; // between two pieces
 };
 
-class AnyKey : public Terminal, public testing::WithParamInterface<Key> {};
+class KeyPress : public Terminal, public testing::WithParamInterface<Keys> {};
 
-TEST_P(AnyKey, EndsThePauseAndLeavesNothingBehind)
+TEST_P(KeyPress, EndsThePauseAndLeavesNothingBehind)
 {
+	const Keys &keys = GetParam();
 	reach_the_pause();
 	ASSERT_TRUE(still_waiting()) << "the program did not wait for a key";
 	EXPECT_EQ(settings_now().c_lflag & ECHO, 0U) << "the key would be echoed";
 
-	const Key &key = GetParam();
-	type(key.bytes);
+	for (const std::string &piece : keys.pieces) {
+		type(piece);
+		if (keys.gap_ms > 0)
+			sleep_ms(keys.gap_ms);
+	}
 	const int status = next_status();
 	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 
 	read_the_rest();
 	// The digits are the terminal's echo; the key is not echoed.
-	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind(), "");
-}
-
-const Key keys[] = {
-	{{"Letter"}, "a"},
-	{{"Enter"}, "\r"},
-	{{"CtrlC"}, "\x03"},
-	{{"CtrlS"}, "\x13"},
-	{{"ArrowUp"}, "\x1b[A"},
-	{{"F5"}, "\x1b[15~"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Pause, AnyKey, testing::ValuesIn(keys), table::RowName());
-
-// What comes in one burst with the key is taken with it, however it is
-// spread in time, and nothing of it reaches the shell.
-struct Burst : table::Row {
-	std::vector<std::string> pieces;
-	int gap_ms; // between two pieces
-};
-
-class KeyBurst : public Terminal, public testing::WithParamInterface<Burst> {};
-
-TEST_P(KeyBurst, IsTakenWhole)
-{
-	const Burst &burst = GetParam();
-	reach_the_pause();
-	for (const std::string &piece : burst.pieces) {
-		type(piece);
-		if (burst.gap_ms > 0)
-			sleep_ms(burst.gap_ms);
-	}
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	read_the_rest();
 	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	EXPECT_EQ(input_left_behind(), "");
@@ -425,15 +394,21 @@ std::vector<std::string> paste_of_commands()
 	return {lines};
 }
 
-std::vector<Burst> bursts()
+std::vector<Keys> key_presses()
 {
 	return {
+		{{"Letter"}, {"a"}, 0},
+		{{"Enter"}, {"\r"}, 0},
+		{{"CtrlC"}, {"\x03"}, 0},
+		{{"CtrlS"}, {"\x13"}, 0},
+		{{"ArrowUp"}, {"\x1b[A"}, 0},
+		{{"F5"}, {"\x1b[15~"}, 0},
 		{{"EscapeSequenceInTwoPieces"}, {"\x1b", "[A"}, 50},
 		{{"PasteOf6000Bytes"}, paste_of_commands(), 0},
 	};
 }
 
-INSTANTIATE_TEST_SUITE_P(Pause, KeyBurst, testing::ValuesIn(bursts()), table::RowName());
+INSTANTIATE_TEST_SUITE_P(Pause, KeyPress, testing::ValuesIn(key_presses()), table::RowName());
 
 // A key held down sends its byte again and again: the wait still ends.
 TEST_F(Terminal, KeyHeldDownEndsTheWait)
