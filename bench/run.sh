@@ -73,7 +73,13 @@ floor=${floor%%|*}
 printf '%-8s %13s %8s %15s  %s\n' program instructions 'x floor' 'peak RSS (KiB)' command
 for row in "${rows[@]}"; do
 	IFS='|' read -r name count kib command <<< "$row"
-	ratio=$(awk -v a="$count" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')
+	# valgrind cannot read every compiler's debugging information.
+	ratio=-
+	if [[ -n $count ]]; then
+		ratio=$(awk -v a="$count" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')
+	else
+		count=-
+	fi
 	printf '%-8s %13s %8s %15s  %s\n' "$name" "$count" "$ratio" "$kib" "$command"
 done
 
@@ -95,17 +101,17 @@ best_of_three() { # file, command...: prints "seconds KiB" of the fastest run
 }
 
 echo
-printf '%-34s %-24s %8s %8s %14s  %s\n' input program seconds 'x wc -w' 'peak RSS (KiB)' value
+printf '%-34s %-36s %8s %8s %14s  %s\n' input program seconds 'x wc -w' 'peak RSS (KiB)' value
 for input in blanks number; do
 	case $input in
 	blanks) label='300 MB of blanks, then 8 digits' ;;
 	number) label='a 200 MB number, then 7 ones' ;;
 	esac
 	read -r wc_seconds wc_kib <<< "$(best_of_three "$work/$input" wc -w)"
-	printf '%-34s %-24s %8s %8s %14s  %s\n' "$label" 'wc -w' "$wc_seconds" 1.00 "$wc_kib" "$(cat "$work/out")"
+	printf '%-34s %-36s %8s %8s %14s  %s\n' "$label" 'wc -w' "$wc_seconds" 1.00 "$wc_kib" "$(cat "$work/out")"
 	for program in "$@"; do
 		read -r seconds kib <<< "$(best_of_three "$work/$input" "$program")"
 		ratio=$(awk -v a="$seconds" -v b="$wc_seconds" 'BEGIN { printf "%.2f", a / b }')
-		printf '%-34s %-24s %8s %8s %14s  %s\n' "$label" "$program" "$seconds" "$ratio" "$kib" "$(tail -n 1 "$work/out")"
+		printf '%-34s %-36s %8s %8s %14s  %s\n' "$label" "$program" "$seconds" "$ratio" "$kib" "$(tail -n 1 "$work/out")"
 	done
 done
