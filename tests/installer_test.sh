@@ -30,23 +30,29 @@ registered() {
 		sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
 }
 
-wine wineboot --init > /dev/null 2>&1
+# wineserver --wait returns at once, with a failure, when no server runs.
+settle() {
+	wineserver --wait 2> /dev/null || true
+}
+
+wine wineboot --init > "$work/wine.log" 2>&1 || fail "wineboot: $(tail -n 5 "$work/wine.log")"
+settle
 files=$WINEPREFIX/drive_c/Program\ Files/bin2dec
 shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/bin2dec.lnk
 before=$(cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort)
 
-wine "$setup" /S
-wineserver --wait
+wine "$setup" /S > "$work/wine.log" 2>&1 || fail "the silent install failed: $(tail -n 5 "$work/wine.log")"
+settle
 for name in bin2dec.exe LICENSE.txt README.txt uninstall.exe; do
 	test -s "$files/$name" || fail "no $name in Program Files"
 done
-(cd "$work" && cmake -E tar xf "$zip")
+(cd "$work" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
 cmp "$files/bin2dec.exe" "$work/$(basename "$zip" .zip)/bin2dec.exe" || fail "the installed program is not the zip's"
 test -s "$shortcut" || fail "no Start-menu shortcut"
 strings -e l "$shortcut" | grep -Fq 'bin2dec.exe' || strings "$shortcut" | grep -Fq 'bin2dec.exe' ||
 	fail "the shortcut does not open bin2dec.exe"
 test "$(registered DisplayName)" = bin2dec || fail "not registered with Windows"
-registered DisplayVersion
+test "$(registered DisplayVersion)" = "$(basename "$zip" | cut -d - -f 2)" || fail "wrong DisplayVersion"
 registered UninstallString | grep -Fq 'uninstall.exe' || fail "no UninstallString"
 
 # One conversion with the installed program: CR LF line ends, then the
@@ -56,8 +62,9 @@ expected_dialogue 170 | sed 's/$/\r/' > "$work/expected"
 printf 'Press any key to continue... ' >> "$work/expected"
 cmp "$work/out" "$work/expected" || fail "the installed program converts wrongly"
 
-wine 'C:\Program Files\bin2dec\uninstall.exe' /S
-wineserver --wait
+wine 'C:\Program Files\bin2dec\uninstall.exe' /S > "$work/wine.log" 2>&1 ||
+	fail "the silent uninstall failed: $(tail -n 5 "$work/wine.log")"
+settle
 test ! -e "$files" || fail "Program Files\\bin2dec is still there: $(ls "$files")"
 test ! -e "$shortcut" || fail "the shortcut is still there"
 test -z "$(registered DisplayName)" || fail "still registered with Windows"
