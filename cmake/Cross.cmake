@@ -1,11 +1,20 @@
-# Each platform in BIN2DEC_CROSS_PLATFORMS: the same sources built with the
-# platform's toolchain in BIN2DEC_<name>_BUILD, its program
-# BIN2DEC_<name>_PROGRAM, and the launcher that runs its programs here,
-# BIN2DEC_<name>_LAUNCHER (tests/launcher.in, made for the platform).
-# With BIN2DEC_DIST, each platform of the release that has a fully static
-# program gets one more build for it, BIN2DEC_<name>_STATIC_BUILD, this
-# machine's own platform too.
+# Every platform a build makes, this machine's own and each one in
+# BIN2DEC_CROSS_PLATFORMS, has its build folder BIN2DEC_<name>_BUILD, its
+# program BIN2DEC_<name>_PROGRAM made by the target BIN2DEC_<name>_TARGET,
+# and the launcher that runs its programs here, BIN2DEC_<name>_LAUNCHER
+# (- for this machine's own; else tests/launcher.in, made for the
+# platform).  The other platforms are the same sources built with the
+# platform's toolchain, each in a build of its own under this one.  With
+# BIN2DEC_DIST, each platform of the release that has a fully static
+# program gets one more build for it, BIN2DEC_<name>_STATIC_BUILD.
 include(ExternalProject)
+
+if(BIN2DEC_HOST_PLATFORM)
+	set(BIN2DEC_${BIN2DEC_HOST_PLATFORM}_BUILD ${CMAKE_BINARY_DIR})
+	set(BIN2DEC_${BIN2DEC_HOST_PLATFORM}_PROGRAM ${CMAKE_BINARY_DIR}/bin2dec)
+	set(BIN2DEC_${BIN2DEC_HOST_PLATFORM}_TARGET bin2dec)
+	set(BIN2DEC_${BIN2DEC_HOST_PLATFORM}_LAUNCHER "-")
+endif()
 
 function(bin2dec_sub_build target build toolchain)
 	set(toolchain_argument)
@@ -53,6 +62,7 @@ foreach(name IN LISTS BIN2DEC_CROSS_PLATFORMS)
 	bin2dec_sub_build(bin2dec_${name} ${build} ${BIN2DEC_${name}_TOOLCHAIN})
 	set(BIN2DEC_${name}_BUILD ${build})
 	set(BIN2DEC_${name}_PROGRAM ${program})
+	set(BIN2DEC_${name}_TARGET bin2dec_${name})
 
 	set(RUN ${BIN2DEC_${name}_RUN})
 	set(PROCESSOR ${BIN2DEC_${name}_PROCESSOR})

@@ -265,12 +265,21 @@ void let_the_pipe_drain()
 	}
 }
 
+// One read of what the keyboard has sent, whatever signal comes meanwhile:
+// what was read does not matter, only that something came, or nothing can.
+bool read_some()
+{
+	char bytes[256];
+	ssize_t got;
+	while ((got = read(keyboard, bytes, sizeof bytes)) < 0 && errno == EINTR)
+		;
+	return got > 0;
+}
+
 // Reads the key: its first byte, then whatever follows it in one burst.
 void read_key()
 {
-	char key[256];
-	while (read(keyboard, key, sizeof key) < 0 && errno == EINTR)
-		;
+	static_cast<void>(read_some());
 	timespec start{};
 	clock_gettime(CLOCK_MONOTONIC, &start);
 	for (;;) {
@@ -285,7 +294,7 @@ void read_key()
 		const int ready = poll(&more, 1, static_cast<int>(left_ms < quiet_ms ? left_ms : quiet_ms));
 		if (ready < 0 && errno == EINTR)
 			continue;
-		if (ready <= 0 || read(keyboard, key, sizeof key) <= 0)
+		if (ready <= 0 || !read_some())
 			return;
 	}
 }
@@ -295,9 +304,7 @@ void read_key()
 void wait_for_a_line()
 {
 	show(hint, sizeof hint - 1);
-	char line[256];
-	while (read(keyboard, line, sizeof line) < 0 && errno == EINTR)
-		;
+	static_cast<void>(read_some());
 }
 
 } // namespace

@@ -81,9 +81,16 @@ gone() {
 until_true 30 running || fail "the program did not start: $(cat "$work/gio.log")"
 until_true 10 shows 'enter les nombres binaires' || fail "no prompt"
 until_true 10 reading || fail "the program is not reading"
-window=$(xdotool search --sync --pid "$(ps -o ppid= -p "$pid" | tr -d ' ')" 2> /dev/null | head -n 1 ||
-	xdotool search --sync --class xterm | head -n 1)
-[ -n "$window" ] || fail "no terminal window"
+# The terminal's window: the one of the program's parent.
+terminal=$(ps -o ppid= -p "$pid" | tr -d ' ')
+found_window() {
+	window=$(xdotool search --pid "$terminal" 2> /dev/null | head -n 1)
+	[ -n "$window" ]
+}
+window_open() {
+	xdotool getwindowname "$window" > /dev/null 2>&1
+}
+until_true 10 found_window || fail "no terminal window"
 xdotool windowfocus --sync "$window"
 xdotool type --delay 30 '1 0 1 0 1 0 1 0'
 xdotool key Return
@@ -93,11 +100,14 @@ grep -q '^170' "$work/xterm.log" || fail "no value 170"
 # It waits for a key, its window open.
 sleep 1
 gone && fail "the program ended without a key"
-xdotool search --class xterm > /dev/null || fail "the window closed without a key"
+window_open || fail "the window closed without a key"
 if [ -n "${SCREENSHOT:-}" ]; then
 	import -window root "$SCREENSHOT"
 fi
 xdotool key a
 until_true 10 gone || fail "a key did not end the program"
-until_true 10 sh -c '! xdotool search --class xterm > /dev/null 2>&1' || fail "the window stayed open"
+window_closed() {
+	! window_open
+}
+until_true 10 window_closed || fail "the window stayed open"
 echo "ok: launched from the menu entry, typed 1 0 1 0 1 0 1 0, saw 170, one key closed it"

@@ -328,6 +328,15 @@ protected:
 		tcsetattr(slave, TCSANOW, &settings);
 	}
 
+	// Stops the program with `sig`, and sees it stopped by it.
+	void stop_with(int sig)
+	{
+		kill(pid, sig);
+		const int status = next_status();
+		ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+		ASSERT_EQ(WSTOPSIG(status), sig);
+	}
+
 	// The program is still waiting for its key after a while.
 	bool still_waiting()
 	{
@@ -478,10 +487,7 @@ TEST_P(StopSignal, GivesTheTerminalBackUntilContinued)
 {
 	const Signal &sig = GetParam();
 	reach_the_pause();
-	kill(pid, sig.number);
-	const int stopped = next_status();
-	ASSERT_TRUE(WIFSTOPPED(stopped)) << "status " << stopped;
-	EXPECT_EQ(WSTOPSIG(stopped), sig.number);
+	ASSERT_NO_FATAL_FAILURE(stop_with(sig.number));
 	EXPECT_TRUE(same_settings(settings_now(), before)) << "stopped with the terminal in one-key mode";
 
 	// Typed while stopped, so echoed by the terminal, but no key for the wait.
@@ -517,9 +523,7 @@ TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThen)
 {
 	const Stop &stop = GetParam();
 	reach_the_pause();
-	kill(pid, stop.number);
-	const int stopped = next_status();
-	ASSERT_TRUE(WIFSTOPPED(stopped)) << "status " << stopped;
+	ASSERT_NO_FATAL_FAILURE(stop_with(stop.number));
 	termios changed = before;
 	changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
 	switch (stop.meanwhile) {
@@ -571,8 +575,7 @@ TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
 {
 	const Background &row = GetParam();
 	reach_the_pause();
-	kill(pid, SIGSTOP);
-	ASSERT_TRUE(WIFSTOPPED(next_status()));
+	ASSERT_NO_FATAL_FAILURE(stop_with(SIGSTOP));
 	foreground('b');
 	termios shell_settings = before; // as a line editor has them
 	shell_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
