@@ -39,6 +39,7 @@ constexpr int pipe_pass_on_ms = 10;
 
 const int keyboard = STDIN_FILENO;
 int screen = STDOUT_FILENO; // where the hint is shown
+bool screen_opened;         // by its name, so closed at the end
 termios saved;              // the settings to give back
 termios one_key;            // the settings during the wait
 volatile std::sig_atomic_t taken; // one_key is in force and the hint shown
@@ -79,12 +80,16 @@ void show(const char *text, std::size_t length)
 }
 
 // Called with the caught signals blocked, at the start of the wait and
-// whenever the program goes on after a stop.  The settings to give back
-// are those in force now, as the shell or the user left them while the
-// program was stopped; if they are still the wait's own (a stop that
-// nothing cleaned up after), the ones taken before stay.  Keys typed
-// before the hint is shown are dropped (TCSAFLUSH): only a key pressed
-// once the hint is on the screen ends the wait.
+// whenever the program goes on in the foreground after a stop.  The
+// settings to give back are those in force now, as the shell or the user
+// left them while the program was stopped; if they are still the wait's own
+// (a stop that nothing cleaned up after, or a shell such as fish that puts
+// back what it saved for the job), the ones taken before stay.  The hint
+// is shown each time, on a line of its own: after a stop the screen holds
+// whatever the shell wrote, and a wait with no word on the screen looks
+// like a hang.  Keys typed before the hint is shown are dropped
+// (TCSAFLUSH): only a key pressed once the hint is on the screen ends the
+// wait.
 void take_terminal()
 {
 	if (!in_foreground())
@@ -92,15 +97,16 @@ void take_terminal()
 	termios now;
 	if (tcgetattr(keyboard, &now) != 0)
 		return;
-	if (same_settings(now, one_key)) {
-		if (taken != 0)
-			return; // nothing happened to the terminal
-	} else {
+	if (!same_settings(now, one_key)) {
 		saved = now;
 		one_key = one_key_from(now);
 	}
 	if (tcsetattr(keyboard, TCSAFLUSH, &one_key) != 0)
 		return;
+	// Still taken: the program never let go (SIGSTOP, which cannot be
+	// caught, or a continue without a stop), so nothing ended the hint's line.
+	if (taken != 0)
+		show("\n", 1);
 	taken = 1;
 	show(hint, sizeof hint - 1);
 }
@@ -149,13 +155,20 @@ void let_go(int sig)
 	sigprocmask(SIG_BLOCK, &only, nullptr);
 	sigaction(sig, &ours, nullptr);
 
-	take_terminal();
+	// Once stopped and continued, the continue is pending, and its own
+	// handler takes the terminal as soon as this one returns.  A stop
+	// signal can also be dropped by the system (a process group with no
+	// shell left to continue it is never stopped): then the wait goes on
+	// at once.
+	sigset_t pending;
+	if (sigpending(&pending) != 0 || sigismember(&pending, SIGCONT) != 1)
+		take_terminal();
 	errno = saved_errno;
 }
 
-// SIGSTOP cannot be caught, so nothing gave the terminal back before it
-// stopped the program; the continue that follows is the first the program
-// hears of it.
+// Every continue in the foreground.  SIGSTOP cannot be caught, so nothing
+// gave the terminal back before it stopped the program; the continue that
+// follows is the first the program hears of it.
 void resume(int)
 {
 	const int saved_errno = errno;
@@ -220,20 +233,36 @@ void catch_signals(const std::vector<int> &signals, void (*handler)(int),
 	}
 }
 
-// The hint goes where the person who is to press the key looks: the terminal
-// the key comes from, even when the dialogue went to a file or a pipe.
-int open_screen()
+// Whether `fd` is a terminal, and the same one as the keyboard.
+bool is_the_keyboards_terminal(int fd)
 {
 	struct stat in {};
-	struct stat out {};
-	if (isatty(STDOUT_FILENO) != 0 && fstat(keyboard, &in) == 0 &&
-	    fstat(STDOUT_FILENO, &out) == 0 && in.st_rdev == out.st_rdev)
+	struct stat other {};
+	return isatty(fd) != 0 && fstat(keyboard, &in) == 0 && fstat(fd, &other) == 0 &&
+	       in.st_rdev == other.st_rdev;
+}
+
+// The hint goes where the person who is to press the key looks: the terminal
+// the key comes from, even when the dialogue went to a file or a pipe.
+// Opened by its name when standard output is elsewhere; where it has no name
+// that can be opened (a chroot with no /dev), standard error may still be
+// that terminal.  Standard input comes last: it may be open for reading only.
+int open_screen()
+{
+	screen_opened = false;
+	if (is_the_keyboards_terminal(STDOUT_FILENO))
 		return STDOUT_FILENO;
 	char name[256] = "";
 	const int terminal = ttyname_r(keyboard, name, sizeof name) == 0
 				     ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC)
 				     : -1;
-	return terminal >= 0 ? terminal : keyboard;
+	if (terminal >= 0) {
+		screen_opened = true;
+		return terminal;
+	}
+	if (is_the_keyboards_terminal(STDERR_FILENO))
+		return STDERR_FILENO;
+	return keyboard;
 }
 
 void sleep_ms(int ms)
@@ -343,6 +372,6 @@ void host_pause()
 			sigaction(before.sig, &before.action, nullptr);
 		sigprocmask(SIG_SETMASK, &outside, nullptr);
 	}
-	if (screen != STDOUT_FILENO && screen != keyboard)
+	if (screen_opened)
 		close(screen);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -69,6 +71,8 @@ struct Launch {
 	bool stdout_through_pipe = false; // to a slow reader that copies it to the terminal
 	int ignored_signal = 0;          // ignored by the parent, as nohup does
 	bool own_session = false;        // setsid: the terminal is not its own
+	bool stdin_read_only = false;    // the terminal, opened for reading only
+	bool terminal_nameless = false;  // no opening the terminal by its name, as in a chroot without /dev
 };
 
 // bin2dec on a fresh pseudo-terminal, started as a shell with job control
@@ -91,6 +95,7 @@ protected:
 	bool ended = false;
 	termios before{};
 	std::string screen;
+	std::string copy_folder; // of a copy of the program, if one was made
 
 	void start(Launch launch = {})
 	{
@@ -110,7 +115,9 @@ protected:
 		int answer[2] = {-1, -1};
 		for (int *ends : {feed, output, report, request, answer})
 			ASSERT_EQ(pipe(ends), 0);
-		const std::string program = program_command().back();
+		std::string program = program_command().back();
+		if (launch.terminal_nameless && geteuid() == 0)
+			program = copy_for_anyone(program);
 		shell = fork();
 		ASSERT_GE(shell, 0);
 		if (shell == 0)
@@ -146,7 +153,12 @@ protected:
 			char ready;
 			if (read(go[0], &ready, 1) != 0) // wait until in the foreground
 				_exit(127);
-			dup2(launch.stdin_from_pipe ? feed[0] : tty, STDIN_FILENO);
+			const int keyboard = launch.stdin_from_pipe   ? feed[0]
+					     : launch.stdin_read_only ? open(slave_name.c_str(), O_RDONLY | O_NOCTTY)
+								      : tty;
+			if (launch.terminal_nameless)
+				forbid_opening(tty, slave_name);
+			dup2(keyboard, STDIN_FILENO);
 			dup2(launch.stdout_through_pipe ? output[1]
 			     : launch.stdout_to >= 0  ? launch.stdout_to
 						      : tty,
@@ -207,6 +219,44 @@ protected:
 		}
 	}
 
+	// From now on, the program cannot open the terminal by its name: the
+	// terminal's mode allows nobody to write, and the program does not run
+	// as root, who may ignore the mode.
+	static void forbid_opening(int tty, const std::string &slave_name)
+	{
+		if (fchmod(tty, S_IRUSR) != 0)
+			_exit(127);
+		if (geteuid() == 0 && (setgid(unprivileged) != 0 || setuid(unprivileged) != 0))
+			_exit(127);
+		const int opened = open(slave_name.c_str(), O_WRONLY | O_NOCTTY);
+		if (opened >= 0) {
+			const char why[] = "the terminal can still be opened by its name\r\n";
+			static_cast<void>(write(tty, why, sizeof why - 1));
+			_exit(127);
+		}
+	}
+
+	// The user and group that the program runs as, when it must not be root.
+	static constexpr uid_t unprivileged = 65534; // nobody, by convention
+
+	// A copy of the program that any user can run, in a folder of its own
+	// (the build folder may be closed to other users).
+	std::string copy_for_anyone(const std::string &program)
+	{
+		char folder[] = "/tmp/bin2dec-test.XXXXXX";
+		if (mkdtemp(folder) == nullptr || chmod(folder, 0755) != 0)
+			return program;
+		copy_folder = folder;
+		std::string copy = copy_folder + "/bin2dec";
+		std::ifstream from(program, std::ios::binary);
+		std::ofstream to(copy, std::ios::binary);
+		to << from.rdbuf();
+		to.close();
+		if (!to || chmod(copy.c_str(), 0755) != 0)
+			return program;
+		return copy;
+	}
+
 	void TearDown() override
 	{
 		if (pid > 0 && !ended) {
@@ -219,6 +269,11 @@ protected:
 			if (fd >= 0)
 				close(fd);
 		master = slave = statuses = requests = answers = -1;
+		if (!copy_folder.empty()) {
+			static_cast<void>(std::remove((copy_folder + "/bin2dec").c_str()));
+			rmdir(copy_folder.c_str());
+			copy_folder.clear();
+		}
 		shell = pid = -1;
 		ended = false;
 		screen.clear();
@@ -505,36 +560,46 @@ const Signal stop_signals[] = {{{"TSTP"}, SIGTSTP}, {{"TTIN"}, SIGTTIN}, {{"TTOU
 
 INSTANTIATE_TEST_SUITE_P(Pause, StopSignal, testing::ValuesIn(stop_signals), table::RowName());
 
-// Continued in the foreground after a stop, the program takes the terminal
-// as it is then: SIGSTOP could not be caught, so the program did not give
-// the terminal back, and the shell may have put its own settings back
-// (bash does, dash does not); the user may have changed them (stty).
-enum class Meanwhile { nothing, shell_puts_its_own_back, stty_minus_ixon };
+// Continued in the foreground, the program takes the terminal as it is
+// then, and shows the hint again on a line of its own.  SIGSTOP could not
+// be caught, so the program did not give the terminal back; meanwhile the
+// shell may have put its own settings back (bash does), or, after taking
+// the terminal, the ones it saved for the job, which are the wait's own
+// (fish does); or nothing did (dash); or the user changed them (stty).  A
+// continue without a stop shows the hint once more too.
+enum class Meanwhile { nothing, shell_puts_its_own_back, shell_puts_the_jobs_back, stty_minus_ixon };
 
 struct Stop : table::Row {
-	int number;
+	int number; // 0: continued without a stop
 	Meanwhile meanwhile;
-	bool hint_again;
 };
 
 class ContinuedInForeground : public Terminal, public testing::WithParamInterface<Stop> {};
 
-TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThen)
+TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThenAndShowsTheHint)
 {
 	const Stop &stop = GetParam();
 	reach_the_pause();
-	ASSERT_NO_FATAL_FAILURE(stop_with(stop.number));
+	if (stop.number != 0) {
+		ASSERT_NO_FATAL_FAILURE(stop_with(stop.number));
+	}
 	termios changed = before;
-	changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
 	switch (stop.meanwhile) {
 	case Meanwhile::nothing:
-		changed = before;
 		break;
 	case Meanwhile::shell_puts_its_own_back:
-		changed = before;
 		set_settings(before);
 		break;
+	case Meanwhile::shell_puts_the_jobs_back: {
+		const termios jobs = settings_now();
+		foreground('b');
+		set_settings(before);
+		set_settings(jobs);
+		foreground('f');
+		break;
+	}
 	case Meanwhile::stty_minus_ixon:
+		changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
 		set_settings(changed);
 		break;
 	}
@@ -542,22 +607,20 @@ TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThen)
 	const std::size_t shown = screen.size();
 
 	kill(pid, SIGCONT);
-	if (stop.hint_again) {
-		ASSERT_TRUE(wait_for_screen(hint(), shown)) << screen;
-	} else {
-		ASSERT_TRUE(still_waiting());
-		read_the_rest();
-		EXPECT_EQ(screen.size(), shown) << screen;
-	}
+	ASSERT_TRUE(wait_for_screen(hint(), shown)) << screen;
+	const std::size_t again = screen.find(hint(), shown);
+	EXPECT_EQ(screen[again - 1], '\n') << "not on a line of its own: " << screen;
 	ASSERT_TRUE(still_waiting()) << "status " << next_status() << " " << screen;
 	press_a_key_to_end(&changed);
 }
 
 const Stop stops[] = {
-	{{"TSTP_ThenSttyMinusIxon"}, SIGTSTP, Meanwhile::stty_minus_ixon, true},
-	{{"STOP_ShellPutsItsOwnBack"}, SIGSTOP, Meanwhile::shell_puts_its_own_back, true},
-	{{"STOP_ThenSttyMinusIxon"}, SIGSTOP, Meanwhile::stty_minus_ixon, true},
-	{{"STOP_NothingPutBack"}, SIGSTOP, Meanwhile::nothing, false},
+	{{"TSTP_ThenSttyMinusIxon"}, SIGTSTP, Meanwhile::stty_minus_ixon},
+	{{"STOP_ShellPutsItsOwnBack"}, SIGSTOP, Meanwhile::shell_puts_its_own_back},
+	{{"STOP_ShellPutsTheJobsBack"}, SIGSTOP, Meanwhile::shell_puts_the_jobs_back},
+	{{"STOP_ThenSttyMinusIxon"}, SIGSTOP, Meanwhile::stty_minus_ixon},
+	{{"STOP_NothingPutBack"}, SIGSTOP, Meanwhile::nothing},
+	{{"CONT_WithoutAStop"}, 0, Meanwhile::nothing},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pause, ContinuedInForeground, testing::ValuesIn(stops), table::RowName());
@@ -618,7 +681,7 @@ const Background backgrounds[] = {
 
 INSTANTIATE_TEST_SUITE_P(Pause, ContinuedInBackground, testing::ValuesIn(backgrounds), table::RowName());
 
-// Signals that do not end a process, and one that the parent ignores.
+// Signals that do not end or stop a process, and ones that the parent ignores.
 struct Harmless : table::Row {
 	int number;
 	bool ignored_by_parent;
@@ -640,7 +703,7 @@ TEST_P(HarmlessSignal, LeavesTheWaitAlone)
 }
 
 const Harmless harmless_signals[] = {
-	{{"WINCH"}, SIGWINCH, false}, {{"CHLD"}, SIGCHLD, false}, {{"CONT"}, SIGCONT, false},
+	{{"WINCH"}, SIGWINCH, false}, {{"CHLD"}, SIGCHLD, false},
 	{{"URG"}, SIGURG, false}, {{"HUP_IgnoredByParent"}, SIGHUP, true},
 	{{"USR1_IgnoredByParent"}, SIGUSR1, true},
 };
@@ -648,13 +711,25 @@ const Harmless harmless_signals[] = {
 INSTANTIATE_TEST_SUITE_P(Pause, HarmlessSignal, testing::ValuesIn(harmless_signals), table::RowName());
 
 // The dialogue goes to a file; the hint still reaches the person at the
-// terminal, and the file holds the dialogue alone.
-TEST_F(Terminal, HintOnTheTerminalWhenOutputIsAFile)
+// terminal, and the file holds the dialogue alone.  The terminal is opened
+// by its name; where it has none that can be opened, and standard input is
+// open for reading only, standard error is the same terminal and carries it.
+struct HintPath : table::Row {
+	bool stdin_read_only;
+	bool terminal_nameless;
+};
+
+class HintWithOutputToAFile : public Terminal, public testing::WithParamInterface<HintPath> {};
+
+TEST_P(HintWithOutputToAFile, ReachesTheTerminal)
 {
+	const HintPath &path = GetParam();
 	FILE *file = std::tmpfile();
 	ASSERT_NE(file, nullptr);
 	Launch launch;
 	launch.stdout_to = fileno(file);
+	launch.stdin_read_only = path.stdin_read_only;
+	launch.terminal_nameless = path.terminal_nameless;
 	start(launch);
 	type(digits);
 	ASSERT_TRUE(wait_for_screen(hint())) << screen;
@@ -668,6 +743,13 @@ TEST_F(Terminal, HintOnTheTerminalWhenOutputIsAFile)
 	static_cast<void>(std::fclose(file));
 	EXPECT_EQ(std::string(text, length), dialogue::lines("170"));
 }
+
+const HintPath hint_paths[] = {
+	{{"TerminalByName"}, false, false},
+	{{"StandardErrorWhenTheTerminalHasNoName"}, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pause, HintWithOutputToAFile, testing::ValuesIn(hint_paths), table::RowName());
 
 // `bin2dec | filter`: the result reaches the terminal through another
 // program, the hint straight; the result must still come first, even when
