@@ -1,39 +1,73 @@
-# The platforms of a release: one row each, and nothing else in the build
-# names a platform.  Columns:
+# The platforms of a release: one row each.  Nothing else in the build
+# names a platform, a system or a processor: what differs from one platform
+# to the next is a column here, or its host's own file.  Columns:
 #   SYSTEM, PROCESSOR  as CMake names them.  A build whose own system and
-#               processor are a row's is that platform's native build; any
-#               other row is cross-built, in a build of its own under it.
+#               processor are a row's is that platform's build; any other
+#               row is cross-built, in a build of its own under it.
+#   HOST        the seam behind src/host.hpp that it compiles: posix,
+#               windows or web.  cmake/host-<HOST>.cmake adds it, with all
+#               that only that host needs.
+#   PROGRAM_NAME  the program's file name (default bin2dec).
 #   TOOLCHAIN   cmake/<TOOLCHAIN>.cmake cross-builds for the platform.
 #   RUN         how its programs run on this machine: qemu (qemu-<PROCESSOR>
-#               with the C library in SYSROOT) or wine.
+#               with the C library in SYSROOT), wine, or node.
+#   TABLES      the test tables its cross-built program runs (see
+#               tests/CMakeLists.txt): dialogue, io_error.
+#   LINK        how its release program is linked: static-pie, or static
+#               where the C library has no static-PIE start file.
+#   HARDEN, HARDEN_LINK  compile and link options that only this
+#               platform's compiler takes, for its release program.
 #   DEB, RPM    the architecture's name in Debian and RPM packages.
-#   STATIC      how its program for any Linux is linked: static-pie, or
-#               static where the C library has no static-PIE start file.
-#   ARTIFACTS   what the release holds for it: deb, rpm, tarball (the
-#               fully static program), zip, installer (NSIS).
+#   ARTIFACTS   what the release holds for it: a kind of artifact each,
+#               cmake/artifacts/<kind>.cmake.
+set(BIN2DEC_PLATFORM_COLUMNS
+	SYSTEM PROCESSOR HOST PROGRAM_NAME TOOLCHAIN RUN SYSROOT TABLES LINK HARDEN HARDEN_LINK DEB RPM ARTIFACTS)
 set(BIN2DEC_ALL_PLATFORMS)
 function(bin2dec_platform name)
-	cmake_parse_arguments(PARSE_ARGV 1 row "" "SYSTEM;PROCESSOR;TOOLCHAIN;RUN;SYSROOT;DEB;RPM;STATIC" "ARTIFACTS")
-	foreach(column SYSTEM PROCESSOR TOOLCHAIN RUN SYSROOT DEB RPM STATIC ARTIFACTS)
+	cmake_parse_arguments(PARSE_ARGV 1 row ""
+		"SYSTEM;PROCESSOR;HOST;PROGRAM_NAME;TOOLCHAIN;RUN;SYSROOT;LINK;DEB;RPM"
+		"TABLES;HARDEN;HARDEN_LINK;ARTIFACTS")
+	if(NOT row_PROGRAM_NAME)
+		set(row_PROGRAM_NAME bin2dec)
+	endif()
+	foreach(column IN LISTS BIN2DEC_PLATFORM_COLUMNS)
 		set(BIN2DEC_${name}_${column} "${row_${column}}" PARENT_SCOPE)
 	endforeach()
 	set(BIN2DEC_ALL_PLATFORMS ${BIN2DEC_ALL_PLATFORMS} ${name} PARENT_SCOPE)
 endfunction()
 
-bin2dec_platform(amd64 SYSTEM Linux PROCESSOR x86_64
-	DEB amd64 RPM x86_64 STATIC static-pie ARTIFACTS deb rpm tarball)
-bin2dec_platform(arm64 SYSTEM Linux PROCESSOR aarch64 TOOLCHAIN aarch64-linux-gnu
-	RUN qemu SYSROOT /usr/aarch64-linux-gnu DEB arm64 RPM aarch64 STATIC static-pie ARTIFACTS deb rpm tarball)
-bin2dec_platform(riscv64 SYSTEM Linux PROCESSOR riscv64 TOOLCHAIN riscv64-linux-gnu
-	RUN qemu SYSROOT /usr/riscv64-linux-gnu DEB riscv64 STATIC static ARTIFACTS deb tarball)
-bin2dec_platform(windows SYSTEM Windows PROCESSOR x86_64 TOOLCHAIN mingw-w64-x86_64
-	RUN wine ARTIFACTS zip installer)
+bin2dec_platform(amd64 SYSTEM Linux PROCESSOR x86_64 HOST posix
+	LINK static-pie HARDEN -fcf-protection HARDEN_LINK LINKER:-z,pack-relative-relocs
+	DEB amd64 RPM x86_64 ARTIFACTS deb rpm tarball)
+bin2dec_platform(arm64 SYSTEM Linux PROCESSOR aarch64 HOST posix TOOLCHAIN aarch64-linux-gnu
+	RUN qemu SYSROOT /usr/aarch64-linux-gnu TABLES dialogue
+	LINK static-pie DEB arm64 RPM aarch64 ARTIFACTS deb rpm tarball)
+bin2dec_platform(riscv64 SYSTEM Linux PROCESSOR riscv64 HOST posix TOOLCHAIN riscv64-linux-gnu
+	RUN qemu SYSROOT /usr/riscv64-linux-gnu TABLES dialogue
+	LINK static DEB riscv64 ARTIFACTS deb tarball)
+bin2dec_platform(windows SYSTEM Windows PROCESSOR x86_64 HOST windows TOOLCHAIN mingw-w64-x86_64
+	PROGRAM_NAME bin2dec.exe RUN wine TABLES dialogue io_error ARTIFACTS zip installer)
 
-# This build's own row, if it has one.
-set(BIN2DEC_HOST_PLATFORM)
-foreach(name IN LISTS BIN2DEC_ALL_PLATFORMS)
-	if(BIN2DEC_${name}_SYSTEM STREQUAL CMAKE_SYSTEM_NAME AND
-	   BIN2DEC_${name}_PROCESSOR STREQUAL CMAKE_SYSTEM_PROCESSOR)
-		set(BIN2DEC_HOST_PLATFORM ${name})
-	endif()
-endforeach()
+# This build's own row: the one a cross build is made for, or else the one
+# whose system and processor are this build's.  A build that is none of the
+# release's platforms (a Mac, a BSD) is an ordinary build for a host of its
+# system's kind, with nothing to release.
+set(BIN2DEC_PLATFORM "" CACHE STRING "This build's platform, a row of cmake/Platforms.cmake (found from the system and processor when empty)")
+set(BIN2DEC_THIS_PLATFORM ${BIN2DEC_PLATFORM})
+if(NOT BIN2DEC_THIS_PLATFORM)
+	foreach(name IN LISTS BIN2DEC_ALL_PLATFORMS)
+		if(BIN2DEC_${name}_SYSTEM STREQUAL CMAKE_SYSTEM_NAME AND
+		   BIN2DEC_${name}_PROCESSOR STREQUAL CMAKE_SYSTEM_PROCESSOR)
+			set(BIN2DEC_THIS_PLATFORM ${name})
+		endif()
+	endforeach()
+elseif(NOT BIN2DEC_THIS_PLATFORM IN_LIST BIN2DEC_ALL_PLATFORMS)
+	message(FATAL_ERROR "No platform '${BIN2DEC_THIS_PLATFORM}' in cmake/Platforms.cmake")
+endif()
+if(BIN2DEC_THIS_PLATFORM)
+	set(BIN2DEC_HOST ${BIN2DEC_${BIN2DEC_THIS_PLATFORM}_HOST})
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+	set(BIN2DEC_HOST windows)
+else()
+	set(BIN2DEC_HOST posix)
+endif()

@@ -1,0 +1,68 @@
+# tarball: the platform's program for any system of its kind and processor,
+# needing no library at all, with its man page, README.md and LICENSE, in
+# one folder of a tar.gz.  Checked unpacked: its names and owners, and its
+# program run in an empty root (or, for another processor, under an
+# emulator given no C library).
+
+function(bin2dec_tarball_file platform out)
+	string(TOLOWER ${BIN2DEC_${platform}_SYSTEM} system)
+	set(${out} bin2dec-${PROJECT_VERSION}-${BIN2DEC_${platform}_PROCESSOR}-${system}.tar.gz PARENT_SCOPE)
+endfunction()
+
+# Owner 0/0, names sorted, every time SOURCE_DATE_EPOCH, no name or time in
+# the gzip header.
+function(bin2dec_tarball_make platform file)
+	string(REGEX REPLACE "\\.tar\\.gz$" "" folder_name ${file})
+	set(build ${BIN2DEC_${platform}_BUILD})
+	bin2dec_archive_folder(${BIN2DEC_DIST_WORK}/tar/${folder_name} bin2dec
+		${BIN2DEC_${platform}_PROGRAM} ${build}/bin2dec.1
+		${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
+	bin2dec_tar_gz(${BIN2DEC_DIST_WORK}/tar ${folder_name} ${BIN2DEC_DIST_DIR}/${file})
+endfunction()
+
+# FOLDER, in PARENT, as the tar.gz ARCHIVE.
+function(bin2dec_tar_gz parent folder archive)
+	execute_process(
+		COMMAND sh -c "tar --sort=name --owner=0 --group=0 --numeric-owner --format=gnu --mtime=@$0 -cf - \"$1\" | gzip -9n > \"$2\""
+			${BIN2DEC_SOURCE_DATE_EPOCH} ${folder} ${archive}
+		WORKING_DIRECTORY ${parent}
+		RESULT_VARIABLE failed)
+	if(failed)
+		bin2dec_fail("tar failed")
+	endif()
+endfunction()
+
+function(bin2dec_tarball_check platform file)
+	set(artifact ${BIN2DEC_DIST_DIR}/${file})
+	string(REGEX REPLACE "\\.tar\\.gz$" "" folder ${file})
+	bin2dec_output(names tar tzf ${artifact})
+	set(expected "${folder}/\n${folder}/LICENSE\n${folder}/README.md\n${folder}/bin2dec\n${folder}/bin2dec.1")
+	if(NOT names STREQUAL expected)
+		bin2dec_fail("it holds:\n${names}")
+	endif()
+	bin2dec_tarball_owners(${artifact})
+	bin2dec_check_folder(unpacked unpacked)
+	bin2dec_run(tar xzf ${artifact} -C ${unpacked})
+	set(program ${unpacked}/${folder}/bin2dec)
+	bin2dec_check_program(${platform} ${program})
+	# It needs nothing from the system: an empty root, or an emulator given
+	# no C library.
+	if(BIN2DEC_${platform}_RUN STREQUAL "qemu")
+		bin2dec_converts_right(qemu-${BIN2DEC_${platform}_PROCESSOR} ${program})
+	else()
+		file(MAKE_DIRECTORY ${unpacked}/root)
+		file(COPY ${program} DESTINATION ${unpacked}/root)
+		bin2dec_converts_right("chroot;${unpacked}/root" /bin2dec)
+	endif()
+endfunction()
+
+# Every member of the tar.gz ARCHIVE is owned by 0/0.
+function(bin2dec_tarball_owners archive)
+	bin2dec_output(listing tar tvzf ${archive} --numeric-owner)
+	string(REGEX MATCHALL "(^|\n)[^ ]+ +[^ ]+" owners "${listing}")
+	list(TRANSFORM owners REPLACE "^\n?[^ ]+ +" "")
+	list(REMOVE_DUPLICATES owners)
+	if(NOT owners STREQUAL "0/0")
+		bin2dec_fail("owners ${owners}")
+	endif()
+endfunction()

@@ -1,0 +1,99 @@
+# zip: the Windows program with LICENSE.txt and README.txt, texts with
+# Windows line ends, in one folder of a zip, to unpack anywhere and run.
+# Checked unpacked: its names, line ends and version resource; the
+# platform's test tables run on the program taken out of it.
+
+function(bin2dec_zip_file platform out)
+	string(TOLOWER ${BIN2DEC_${platform}_SYSTEM} system)
+	set(${out} bin2dec-${PROJECT_VERSION}-${system}-${BIN2DEC_${platform}_PROCESSOR}.zip PARENT_SCOPE)
+endfunction()
+
+# For Windows users, text files with Windows line ends, in
+# BIN2DEC_WINDOWS_TEXT (the installer has them too).
+function(bin2dec_zip_dist platform file)
+	set(text ${CMAKE_BINARY_DIR}/windows-text)
+	configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${text}/README.txt @ONLY NEWLINE_STYLE CRLF)
+	configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${text}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+	set(BIN2DEC_WINDOWS_TEXT ${text} PARENT_SCOPE)
+	find_program(ZIP zip)
+	if(NOT ZIP)
+		message(FATAL_ERROR "zip is needed for ${file}")
+	endif()
+	set(BIN2DEC_ZIP ${ZIP} PARENT_SCOPE)
+endfunction()
+
+# Same names, modes, times and order in every build; zip -X leaves out the
+# owner and the extra time fields, and zip's local time is UTC.
+function(bin2dec_zip_make platform file)
+	bin2dec_zip(${file} ${BIN2DEC_${platform}_PROGRAM}
+		${BIN2DEC_WINDOWS_TEXT}/LICENSE.txt ${BIN2DEC_WINDOWS_TEXT}/README.txt)
+endfunction()
+
+# The zip FILE of one folder holding FILES, every file 644.
+function(bin2dec_zip file)
+	string(REGEX REPLACE "\\.zip$" "" folder_name ${file})
+	set(work ${BIN2DEC_DIST_WORK}/zip)
+	bin2dec_archive_folder(${work}/${folder_name} "" ${ARGN})
+	file(GLOB_RECURSE entries RELATIVE ${work} ${work}/${folder_name}/*)
+	list(SORT entries)
+	bin2dec_run(touch -d @${BIN2DEC_SOURCE_DATE_EPOCH} ${work}/${folder_name})
+	execute_process(COMMAND touch -d @${BIN2DEC_SOURCE_DATE_EPOCH} ${entries}
+		WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
+	if(NOT failed)
+		execute_process(
+			COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${BIN2DEC_ZIP} -X -D -q ${BIN2DEC_DIST_DIR}/${file} ${entries}
+			WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
+	endif()
+	if(failed)
+		bin2dec_fail("zip failed")
+	endif()
+endfunction()
+
+function(bin2dec_zip_check platform file)
+	set(artifact ${BIN2DEC_DIST_DIR}/${file})
+	string(REGEX REPLACE "\\.zip$" "" folder ${file})
+	cmake_path(GET BIN2DEC_${platform}_PROGRAM FILENAME program)
+	bin2dec_output(names ${CMAKE_COMMAND} -E tar tf ${artifact})
+	set(expected "${folder}/LICENSE.txt\n${folder}/README.txt\n${folder}/${program}")
+	if(NOT names STREQUAL expected)
+		bin2dec_fail("it holds:\n${names}")
+	endif()
+	bin2dec_check_folder(unpacked unpacked)
+	execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${artifact} WORKING_DIRECTORY ${unpacked})
+	foreach(text LICENSE.txt README.txt)
+		# Byte by byte, as hexadecimal pairs: CMake reads a text's line
+		# ends as LF alone.
+		file(READ ${unpacked}/${folder}/${text} bytes HEX)
+		string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
+		string(REPLACE "0d 0a " "" stray "${bytes}")
+		if(NOT bytes MATCHES "0d 0a $" OR stray MATCHES "(^| )0[ad] ")
+			bin2dec_fail("${text} is empty, or has a line end that is not CR LF")
+		endif()
+	endforeach()
+	bin2dec_check_version_resource(${unpacked}/${folder}/${program} FileVersion)
+endfunction()
+
+# The Windows resource of FILE, read as Windows reads it (UTF-16), holds
+# the product, its version and copyright, and the strings in ARGN.
+function(bin2dec_check_version_resource file)
+	bin2dec_output(strings strings -e l ${file})
+	string(REPLACE "\n" ";" lines "${strings}")
+	foreach(value ProductName bin2dec ProductVersion ${PROJECT_VERSION} LegalCopyright "${BIN2DEC_COPYRIGHT}" ${ARGN})
+		if(NOT value IN_LIST lines)
+			bin2dec_fail("no '${value}' in its version resource")
+		endif()
+	endforeach()
+endfunction()
+
+# The platform's test tables run on the program as it is downloaded: taken
+# out of the zip, by a test that the tables' fixture starts with.
+function(bin2dec_zip_tests platform file)
+	string(REGEX REPLACE "\\.zip$" "" folder ${file})
+	set(unzipped ${CMAKE_CURRENT_BINARY_DIR}/unzipped-${platform})
+	file(MAKE_DIRECTORY ${unzipped})
+	cmake_path(GET BIN2DEC_${platform}_PROGRAM FILENAME program)
+	add_test(NAME ${platform}.unzip COMMAND ${CMAKE_COMMAND} -E tar xf ${BIN2DEC_DIST_DIR}/${file}
+		WORKING_DIRECTORY ${unzipped})
+	set_tests_properties(${platform}.unzip PROPERTIES FIXTURES_SETUP ${platform})
+	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${unzipped}/${folder}/${program} PARENT_SCOPE)
+endfunction()

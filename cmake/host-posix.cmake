@@ -1,0 +1,45 @@
+# The POSIX host: standard input read by input.cpp, and for the closing
+# pause a terminal's one-key wait (pause_posix.cpp).  What it installs is a
+# Unix program's: the program, its man page, its menu entry.
+target_sources(bin2dec PRIVATE src/input.cpp src/pause_posix.cpp)
+
+set(BIN2DEC_FULLY_STATIC ${BIN2DEC_${BIN2DEC_THIS_PLATFORM}_LINK})
+if(NOT BIN2DEC_RELEASE)
+	set(BIN2DEC_FULLY_STATIC)
+endif()
+
+if(BIN2DEC_STATIC_RUNTIME)
+	# A conversion is almost all process start-up: a static C++ runtime
+	# spares the dynamic linker most of its work, and unused sections are
+	# dropped; the C library stays shared, as Debian requires.  Not every
+	# linker takes these, so they are tried first.
+	include(CheckLinkerFlag)
+	check_linker_flag(CXX "-static-libstdc++;-static-libgcc;LINKER:--gc-sections" BIN2DEC_LINKS_RUNTIME_STATICALLY)
+	if(BIN2DEC_LINKS_RUNTIME_STATICALLY)
+		target_compile_options(bin2dec PRIVATE -ffunction-sections -fdata-sections)
+		target_link_options(bin2dec PRIVATE LINKER:--gc-sections)
+		if(NOT BIN2DEC_FULLY_STATIC)
+			# These would switch a fully static link back to the shared
+			# C library after the C++ runtime.
+			target_link_options(bin2dec PRIVATE -static-libstdc++ -static-libgcc)
+		endif()
+	endif()
+endif()
+
+if(BIN2DEC_FULLY_STATIC)
+	# The release's program: no shared library at all, so that it runs on
+	# any Linux of its processor, hardened as the distributions that harden
+	# most build theirs (Debian's defaults, and Fedora's and Ubuntu's
+	# stack-clash protection and immediate binding).  Full RELRO costs a
+	# static program nothing: every relocation is applied at start anyway.
+	target_compile_options(bin2dec PRIVATE
+		-fstack-protector-strong -fstack-clash-protection
+		-Wformat -Werror=format-security -Wdate-time
+		${BIN2DEC_${BIN2DEC_THIS_PLATFORM}_HARDEN})
+	target_compile_definitions(bin2dec PRIVATE _FORTIFY_SOURCE=2)
+	target_link_options(bin2dec PRIVATE
+		-${BIN2DEC_FULLY_STATIC} LINKER:-z,relro LINKER:-z,now -s
+		${BIN2DEC_${BIN2DEC_THIS_PLATFORM}_HARDEN_LINK})
+endif()
+
+include(cmake/Install.cmake)

@@ -1,0 +1,72 @@
+#!/bin/sh
+# The program as it is installed from a build, in one of four ways:
+#   install BUILD FILES...  `cmake --install` into a prefix of its own: the
+#                           FILES installed and no other, and the
+#                           installed program converts right;
+#   validate BUILD          the man page, the menu entry and the metainfo,
+#                           each checked by its validator, without a warning;
+#   DEB BUILD, RPM BUILD    the package cpack makes of the build, unpacked:
+#                           its program converts right, its texts are there.
+# A check whose tools are missing says so in one line and exits with 77,
+# which the test counts as skipped.
+set -eu
+what=$1
+build=$2
+shift 2
+tests=$(dirname "$0")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$tests/dialogue.sh"
+
+# needs TOOL:PACKAGE...: skips the check unless every tool is on the PATH.
+needs() {
+	for tool in "$@"; do
+		command -v "${tool%%:*}" > /dev/null ||
+			{ echo "skipped: ${tool%%:*} is missing (Debian: install ${tool#*:})"; exit 77; }
+	done
+}
+
+case $what in
+install)
+	cmake --install "$build" --prefix "$work/prefix" > /dev/null
+	converts_right - "$work/prefix/bin/bin2dec"
+	installed=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+	expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
+	test "$installed" = "$expected" || { echo "installed: $installed"; exit 1; }
+	echo "ok: installed $(echo "$installed" | wc -l) files, and the program converts right"
+	;;
+validate)
+	needs groff:groff-base desktop-file-validate:desktop-file-utils appstreamcli:appstream
+	warnings=$(groff -man -ww -z "$build/bin2dec.1" 2>&1)
+	test -z "$warnings" || { echo "$warnings"; exit 1; }
+	cmake --install "$build" --prefix "$work/prefix" > /dev/null
+	warnings=$(desktop-file-validate "$work/prefix/share/applications/bin2dec.desktop" 2>&1)
+	test -z "$warnings" || { echo "$warnings"; exit 1; }
+	appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/invalid.bin2dec.bin2dec.metainfo.xml"
+	;;
+DEB | RPM)
+	if [ "$what" = DEB ]; then
+		needs dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev
+	else
+		needs rpmbuild:rpm rpm2cpio:rpm2cpio cpio:cpio
+	fi
+	rm -rf "$build/package-$what"
+	cpack -G "$what" --config "$build/CPackConfig.cmake" -B "$build/package-$what" > /dev/null
+	mkdir "$work/root"
+	for package in "$build/package-$what"/*.deb "$build/package-$what"/*.rpm; do
+		[ -f "$package" ] || continue
+		echo "built: $package"
+		if [ "$what" = DEB ]; then
+			dpkg-deb -x "$package" "$work/root"
+		else
+			(cd "$work/root" && rpm2cpio "$package" | cpio -idm --quiet)
+		fi
+	done
+	converts_right - "$work/root/usr/bin/bin2dec"
+	for file in usr/share/man/man1/bin2dec.1.gz usr/share/doc/bin2dec/copyright usr/share/doc/bin2dec/changelog.gz; do
+		test -s "$work/root/$file" || { echo "no $file"; exit 1; }
+	done
+	gzip -t "$work/root/usr/share/man/man1/bin2dec.1.gz"
+	echo "ok: the $what package's program converts right"
+	;;
+esac
