@@ -80,7 +80,7 @@ for row in "${rows[@]}"; do
 	else
 		count=-
 	fi
-	printf '%-8s %13s %8s %15s  %s\n' "$name" "$count" "$ratio" "$kib" "$command"
+	printf '%-8s %13s %8s %15s  %s\n' "$name" "$count" "$ratio" "$kib" "${command#"$work/"}"
 done
 
 # Big inputs, each in a file so that every reader gets the same bytes.
