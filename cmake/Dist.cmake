@@ -4,7 +4,8 @@
 # of artifact is called, how it is made and how it is checked is its
 # module's (see Artifacts.cmake).  The same commit gives the same bytes
 # wherever and whenever it is built: every timestamp is SOURCE_DATE_EPOCH,
-# taken from the last commit unless the caller sets it.
+# unless the caller sets it the time of the changelog's top entry, as
+# Debian's tools take it (Version.cmake), so that no git is needed.
 set(BIN2DEC_DIST_DIR ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the dist target puts the release")
 set(BIN2DEC_DIST_WORK ${CMAKE_BINARY_DIR}/dist-work)
 set(BIN2DEC_CHECK_WORK ${CMAKE_BINARY_DIR}/dist-check)
@@ -12,26 +13,20 @@ set(BIN2DEC_CHECK_WORK ${CMAKE_BINARY_DIR}/dist-check)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
 	set(BIN2DEC_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
-	find_package(Git REQUIRED)
-	execute_process(
-		COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-		WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-		OUTPUT_VARIABLE BIN2DEC_SOURCE_DATE_EPOCH
-		OUTPUT_STRIP_TRAILING_WHITESPACE
-		RESULT_VARIABLE git_failed)
-	if(git_failed)
-		message(FATAL_ERROR "A release outside a git checkout needs SOURCE_DATE_EPOCH set")
-	endif()
+	set(BIN2DEC_SOURCE_DATE_EPOCH ${BIN2DEC_RELEASE_EPOCH})
 endif()
 if(NOT BIN2DEC_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
 	message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not '${BIN2DEC_SOURCE_DATE_EPOCH}'")
 endif()
 
 include(cmake/Artifacts.cmake)
+# The artifacts of no one platform, given to their kind as platform `any`:
+# the sources.
+set(BIN2DEC_any_ARTIFACTS source)
 # Each artifact as KIND/PLATFORM/FILE; BIN2DEC_<platform>_<kind>_FILE.
 set(BIN2DEC_ARTIFACTS)
 set(BIN2DEC_DIST_DEPENDS)
-foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS)
+foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS ITEMS any)
 	list(APPEND BIN2DEC_DIST_DEPENDS ${BIN2DEC_${platform}_TARGETS})
 	foreach(kind IN LISTS BIN2DEC_${platform}_ARTIFACTS)
 		bin2dec_artifact_kind(${kind})

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the release of the committed HEAD a second time, in a clone at
-# another path, with another umask, time zone and locale, and compares the
+# Builds the release of the committed HEAD (or of an unpacked source
+# release) a second time, in a copy at another path, with another umask, time zone and locale, and compares the
 # result with DIST (the release made by `cmake --workflow --preset release`)
 # byte for byte.  On a difference it shows why with diffoscope, when that
 # is installed.
@@ -11,11 +11,19 @@ dist=$(cd "${1:-$source/dist}" && pwd)
 other=$(mktemp -d /tmp/bin2dec-reproducible.XXXXXX)
 trap 'rm -rf "$other"' EXIT
 
-git clone --quiet "$source" "$other/another/path/to/bin2dec"
-cd "$other/another/path/to/bin2dec"
+copy=$other/another/path/to/bin2dec
+if git -C "$source" rev-parse --git-dir > /dev/null 2>&1; then
+	git clone --quiet "$source" "$copy"
+else
+	# An unpacked source release: its files, without its builds.
+	mkdir -p "$copy"
+	(cd "$source" && tar -cf - --exclude=./build --exclude=./dist .) | (cd "$copy" && tar -xf -)
+fi
+cd "$copy"
 sleep 1 # a later time, to the second
-(umask 077 && TZ=Pacific/Auckland LC_ALL=C.UTF-8 LANG=C.UTF-8 \
-	cmake --workflow --preset release > "$other/release.log" 2>&1) ||
+# Made, not tested again: the bytes are what is compared.
+(umask 077 && TZ=Pacific/Auckland LC_ALL=C.UTF-8 LANG=C.UTF-8 &&
+	cmake --preset release && cmake --build --preset release) > "$other/release.log" 2>&1 ||
 	{ tail -n 50 "$other/release.log"; exit 1; }
 
 status=0

@@ -1,0 +1,29 @@
+#!/bin/sh
+# The source release as someone without git builds it: TARBALL unpacked in
+# a fresh folder outside the checkout, with git out of reach, and the
+# README's two commands run there: the program built and started (one
+# conversion typed into it), and every test.
+# Usage: source_test.sh TARBALL
+set -eu
+tarball=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+tests=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$tests/dialogue.sh"
+
+sh "$tests/path_without.sh" "$work/bin" git
+PATH=$work/bin
+export PATH
+if command -v git > /dev/null; then
+	echo "source: git is still on the PATH" >&2
+	exit 1
+fi
+tar xzf "$tarball" -C "$work"
+cd "$work/$(basename "$tarball" .tar.gz)"
+
+cmake --preset default > "$work/build.log" 2>&1 && cmake --build --preset default >> "$work/build.log" 2>&1 ||
+	{ tail -n 30 "$work/build.log"; exit 1; }
+converts_right - build/bin2dec
+cmake --workflow --preset default > "$work/test.log" 2>&1 || { tail -n 60 "$work/test.log"; exit 1; }
+grep 'tests passed' "$work/test.log"
+echo "ok: built from $(basename "$tarball") without git; it converts right and passes its tests"
