@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the release of the committed HEAD (or of an unpacked source
-# release) a second time, in a copy at another path, with another umask, time zone and locale, and compares the
-# result with DIST (the release made by `cmake --workflow --preset release`)
-# byte for byte.  On a difference it shows why with diffoscope, when that
+# release) a second time, in a copy at another path, with another umask,
+# time zone and locale, and compares the result with DIST (the release
+# made by `cmake --workflow --preset release`) byte for byte.  On a difference it shows why with diffoscope, when that
 # is installed.
 # Usage: tests/reproducible.sh [DIST]   (default: dist)
 set -eu

@@ -20,6 +20,13 @@ if command -v git > /dev/null; then
 fi
 tar xzf "$tarball" -C "$work"
 cd "$work/$(basename "$tarball" .tar.gz)"
+# Unpacked files keep the release's time: if that were still to come, every
+# file would look newer than any build of it.
+touch "$work/now"
+if [ -n "$(find . -newer "$work/now" | head -n 1)" ]; then
+	echo "source: the release's time (the changelog's top entry) is in the future" >&2
+	exit 1
+fi
 
 cmake --preset default > "$work/build.log" 2>&1 && cmake --build --preset default >> "$work/build.log" 2>&1 ||
 	{ tail -n 30 "$work/build.log"; exit 1; }
