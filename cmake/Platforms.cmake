@@ -10,7 +10,8 @@
 #   PROGRAM_NAME  the program's file name (default bin2dec).
 #   TOOLCHAIN   cmake/<TOOLCHAIN>.cmake cross-builds for the platform.
 #   RUN         how its programs run on this machine: qemu (qemu-<PROCESSOR>
-#               with the C library in SYSROOT), wine, or node.
+#               with the C library in SYSROOT), wine, or node (a program
+#               for the web host, outside a page).
 #   TABLES      the test tables its cross-built program runs (see
 #               tests/CMakeLists.txt): dialogue, io_error.
 #   LINK        how its release program is linked: static-pie, or static
@@ -47,6 +48,8 @@ bin2dec_platform(riscv64 SYSTEM Linux PROCESSOR riscv64 HOST posix TOOLCHAIN ris
 	LINK static DEB riscv64 ARTIFACTS deb tarball)
 bin2dec_platform(windows SYSTEM Windows PROCESSOR x86_64 HOST windows TOOLCHAIN mingw-w64-x86_64
 	PROGRAM_NAME bin2dec.exe RUN wine TABLES dialogue io_error ARTIFACTS zip installer)
+bin2dec_platform(web SYSTEM Emscripten PROCESSOR x86 HOST web TOOLCHAIN emscripten
+	PROGRAM_NAME bin2dec.js RUN node TABLES dialogue ARTIFACTS page)
 
 # This build's own row: the one a cross build is made for, or else the one
 # whose system and processor are this build's.  A build that is none of the

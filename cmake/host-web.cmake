@@ -1,0 +1,37 @@
+# The web host: the program compiled to WebAssembly, bin2dec.js and
+# bin2dec.wasm, for a page's terminal (web/) or for node; web.cpp hands its
+# reads and its closing wait to whoever runs it.
+target_sources(bin2dec PRIVATE src/web.cpp)
+
+# A read waits on a promise, through Asyncify.  Instrumenting every function
+# that might be on the stack then would double the .wasm, so only those
+# that can be are: the program's (host_pause is inlined into main), the
+# stream buffer's, and the parts of the standard library's integer
+# extraction that read from it.  Which those are depends on what the
+# optimiser inlines, so the program is always built with the same options;
+# the tests show it right.
+set(char_traits "std::__2::char_traits<char>")
+set(iterator "std::__2::istreambuf_iterator<char, ${char_traits} >")
+set(can_wait
+	"main" "lire*" "*Input::*"
+	"std::__2::basic_streambuf<char, ${char_traits} >::*"
+	"${iterator}::*"
+	"*std::__2::operator==<char, ${char_traits} >*"
+	"*std::__2::operator!=<char, ${char_traits} >*"
+	"std::__2::num_get<char, ${iterator} >::*"
+	"*std::__2::basic_istream<char, ${char_traits} >*")
+list(JOIN can_wait "\", \"" can_wait)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json "[\"${can_wait}\"]\n")
+
+# The smallest program: no -g (which would also put the build's path in
+# it), the smallest allocator, no file system (standard output goes
+# straight to the page), no eval (the page forbids it), and main started
+# by whoever runs it, who takes its status once it is done.
+set(web_options -Oz -g0 -flto)
+target_compile_options(bin2dec PRIVATE ${web_options})
+target_link_options(bin2dec PRIVATE ${web_options}
+	-sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_CURRENT_BINARY_DIR}/can-wait.json
+	-sMALLOC=emmalloc -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0
+	-sMODULARIZE -sEXPORT_NAME=bin2dec -sENVIRONMENT=web,node
+	-sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall)
+set_property(TARGET bin2dec APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json)
