@@ -23,15 +23,18 @@ set(can_wait
 list(JOIN can_wait "\", \"" can_wait)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json "[\"${can_wait}\"]\n")
 
-# The smallest program: no -g (which would also put the build's path in
-# it), the smallest allocator, no file system (standard output goes
-# straight to the page), no eval (the page forbids it), and main started
+# The smallest download: no -g (which would also put the build's path in
+# it), no exception tables (nothing is caught; a throw aborts), the
+# smallest allocator, no file system (standard output goes straight to the
+# page), the browsers' own UTF-8 decoder, no eval (the page forbids it),
+# and of the module's options only those its hosts give.  main is started
 # by whoever runs it, who takes its status once it is done.
-set(web_options -Oz -g0 -flto)
+set(web_options -Oz -g0 -flto -fno-exceptions)
 target_compile_options(bin2dec PRIVATE ${web_options})
 target_link_options(bin2dec PRIVATE ${web_options}
 	-sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_CURRENT_BINARY_DIR}/can-wait.json
-	-sMALLOC=emmalloc -sFILESYSTEM=0 -sDYNAMIC_EXECUTION=0
+	-sMALLOC=emmalloc -sFILESYSTEM=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
 	-sMODULARIZE -sEXPORT_NAME=bin2dec -sENVIRONMENT=web,node
+	-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,wasmBinary]
 	-sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall)
 set_property(TARGET bin2dec APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json)

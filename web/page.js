@@ -6,9 +6,11 @@
 	const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
 	const tab = 8;
 
+	// The program is fetched and compiled while the terminal is set up.
+	const compiled = compile();
+
 	const element = document.getElementById('terminal');
 	const terminal = new Terminal({screenReaderMode: true, cursorBlink: true, rows: 24});
-	terminal.open(element);
 
 	// As many columns as the page is wide: on a phone the prompt wraps,
 	// it is not cut.
@@ -27,6 +29,7 @@
 			terminal.resize(columns, terminal.rows);
 	}
 	fit();
+	terminal.open(element);
 	window.addEventListener('resize', fit);
 	terminal.focus();
 
@@ -159,12 +162,10 @@
 		});
 	}
 
-	// Opened from a file, a page may fetch no file (Chromium): the program's
-	// bytes are then in a script beside it as well.
-	let wasm = null;
-	async function wasmBytes() {
-		if (wasm !== null)
-			return wasm;
+	// The program, compiled once for every run.  Opened from a file, a page
+	// may fetch no file (Chromium): its bytes are then in a script beside
+	// it as well.
+	async function compile() {
 		if (window.location.protocol === 'file:') {
 			await new Promise((resolve, reject) => {
 				const script = document.createElement('script');
@@ -173,20 +174,27 @@
 				script.onerror = reject;
 				document.body.appendChild(script);
 			});
-			wasm = Uint8Array.from(window.atob(window.bin2decWasm), (c) => c.charCodeAt(0));
-		} else {
-			const response = await fetch('bin2dec.wasm');
-			wasm = new Uint8Array(await response.arrayBuffer());
+			return WebAssembly.compile(Uint8Array.from(window.atob(window.bin2decWasm), (c) => c.charCodeAt(0)));
 		}
-		return wasm;
+		const response = await fetch('bin2dec.wasm');
+		try {
+			return await WebAssembly.compileStreaming(response.clone());
+		} catch (error) {
+			// A server that does not say it is WebAssembly.
+			return WebAssembly.compile(await response.arrayBuffer());
+		}
 	}
 
 	// Each run is a new instance of the program, which starts as any
 	// program does: all its cells at 0.
 	async function run() {
 		running = true;
+		const module = await compiled;
 		const program = await bin2dec({
-			wasmBinary: await wasmBytes(),
+			instantiateWasm: (imports, receive) => {
+				WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+				return {};
+			},
 			print: (text) => terminal.write(text + '\r\n'),
 			printErr: (text) => terminal.write(text + '\r\n'),
 			readInput,
