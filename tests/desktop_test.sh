@@ -15,6 +15,7 @@ for tool in Xvfb:xvfb xterm:xterm xdotool:xdotool gio:libglib2.0-bin dbus-run-se
 		{ echo "desktop test: ${tool%%:*} is missing: install ${tool#*:}" >&2; exit 1; }
 done
 deb=$1
+tests=$(dirname "$0")
 work=$(mktemp -d)
 xvfb=
 cleanup() {
@@ -22,6 +23,7 @@ cleanup() {
 	rm -rf "$work"
 }
 trap cleanup EXIT
+. "$tests/dialogue.sh"
 
 fail() {
 	echo "desktop: $*" >&2
@@ -68,7 +70,7 @@ running() {
 	return 1
 }
 shows() {
-	[ -f "$work/xterm.log" ] && grep -q "$1" "$work/xterm.log"
+	[ -f "$work/xterm.log" ] && grep -Fq "$1" "$work/xterm.log"
 }
 # Waiting for input, once the prompt is on the screen: asleep.
 reading() {
@@ -79,7 +81,7 @@ gone() {
 }
 
 until_true 30 running || fail "the program did not start: $(cat "$work/gio.log")"
-until_true 10 shows 'enter les nombres binaires' || fail "no prompt"
+until_true 10 shows "$prompt" || fail "no prompt"
 until_true 10 reading || fail "the program is not reading"
 # The terminal's window: the one of the program's parent.
 terminal=$(ps -o ppid= -p "$pid" | tr -d ' ')
@@ -94,7 +96,7 @@ until_true 10 found_window || fail "no terminal window"
 xdotool windowfocus --sync "$window"
 xdotool type --delay 30 '1 0 1 0 1 0 1 0'
 xdotool key Return
-until_true 10 shows 'Appuyez sur une touche pour continuer' || fail "no hint after the digits"
+until_true 10 shows "$hint" || fail "no hint after the digits"
 grep -q '^170' "$work/xterm.log" || fail "no value 170"
 
 # It waits for a key, its window open.

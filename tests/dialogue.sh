@@ -1,10 +1,12 @@
 # What the program says, spelled once for the shell tests; sourced by them,
 # with $work a folder of their own.
+prompt='enter les nombres binaires un a un en partant de la gauche(0<nombre<1)'
+label='le nombre decimal vaut:'
+hint='Appuyez sur une touche pour continuer...'
 
 # expected_dialogue VALUE: the three lines of a run that shows VALUE.
 expected_dialogue() {
-	printf '%s\n' 'enter les nombres binaires un a un en partant de la gauche(0<nombre<1)' \
-		'le nombre decimal vaut:' "$1"
+	printf '%s\n' "$prompt" "$label" "$1"
 }
 
 # converts_right LAUNCHER... PROGRAM: one conversion, compared byte for
