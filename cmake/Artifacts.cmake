@@ -18,6 +18,24 @@
 # In script mode the modules see every BIN2DEC_ variable of the build that
 # makes the release (dist-config.cmake), and the helpers below.
 
+# The kind, platform and file of ARTIFACT, an entry of BIN2DEC_ARTIFACTS
+# (KIND/PLATFORM/FILE), into the variables named.
+macro(bin2dec_artifact_parts artifact kind_var platform_var file_var)
+	string(REPLACE "/" ";" bin2dec_parts ${artifact})
+	list(GET bin2dec_parts 0 ${kind_var})
+	list(GET bin2dec_parts 1 ${platform_var})
+	list(GET bin2dec_parts 2 ${file_var})
+endmacro()
+
+# At configure time: VAR is the program NAME, which making FILE needs
+# (Debian's PACKAGE has it), in the scope that called.
+macro(bin2dec_needs_program var name package file)
+	find_program(${var} ${name})
+	if(NOT ${var})
+		message(FATAL_ERROR "${name} (Debian: ${package}) is needed for ${file}")
+	endif()
+endmacro()
+
 # The module of KIND.
 macro(bin2dec_artifact_kind kind)
 	if(NOT EXISTS ${PROJECT_SOURCE_DIR}/cmake/artifacts/${kind}.cmake)

@@ -1,8 +1,10 @@
 #!/bin/sh
-# The source release as someone without git builds it: TARBALL unpacked in
-# a fresh folder outside the checkout, with git out of reach, and the
-# README's two commands run there: the program built and started (one
-# conversion typed into it), and every test.
+# The source release as someone on another system builds it: TARBALL
+# unpacked in a fresh folder outside the checkout, with git and Debian's
+# packaging and validating tools out of reach, and the README's two
+# commands run there: the program built and started (one conversion typed
+# into it), and every test, those that need the missing tools skipped,
+# each saying why.
 # Usage: source_test.sh TARBALL
 set -eu
 tarball=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -11,13 +13,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$tests/dialogue.sh"
 
-sh "$tests/path_without.sh" "$work/bin" git
+sh "$tests/path_without.sh" "$work/bin" git 'dpkg*' groff desktop-file-validate appstreamcli lintian 'rpm*'
 PATH=$work/bin
 export PATH
-if command -v git > /dev/null; then
-	echo "source: git is still on the PATH" >&2
-	exit 1
-fi
+for tool in git dpkg-deb groff rpmbuild; do
+	if command -v "$tool" > /dev/null; then
+		echo "source: $tool is still on the PATH" >&2
+		exit 1
+	fi
+done
 tar xzf "$tarball" -C "$work"
 cd "$work/$(basename "$tarball" .tar.gz)"
 # Unpacked files keep the release's time: if that were still to come, every
@@ -32,5 +36,7 @@ cmake --preset default > "$work/build.log" 2>&1 && cmake --build --preset defaul
 	{ tail -n 30 "$work/build.log"; exit 1; }
 converts_right - build/bin2dec
 cmake --workflow --preset default > "$work/test.log" 2>&1 || { tail -n 60 "$work/test.log"; exit 1; }
-grep 'tests passed' "$work/test.log"
-echo "ok: built from $(basename "$tarball") without git; it converts right and passes its tests"
+grep -E 'tests passed|Skipped' "$work/test.log"
+grep -h '^skipped:' build/Testing/Temporary/LastTest*.log
+grep -q 'package.DEB .*Skipped' "$work/test.log" || { echo "source: the package test was not skipped" >&2; exit 1; }
+echo "ok: built from $(basename "$tarball") without git or Debian's tools; it converts right and passes its tests"
