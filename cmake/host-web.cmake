@@ -24,7 +24,7 @@ list(JOIN can_wait "\", \"" can_wait)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json "[\"${can_wait}\"]\n")
 
 # The smallest download: no -g (which would also put the build's path in
-# it), no exception tables (nothing is caught; a throw aborts), the
+# it), no exception handling (nothing is caught; a throw aborts), the
 # smallest allocator, no file system (standard output goes straight to the
 # page), the browsers' own UTF-8 decoder, no eval (the page forbids it),
 # and of the module's options only those its hosts give.  main is started
