@@ -35,34 +35,33 @@ function(bin2dec_page_dist platform file)
 	set(BIN2DEC_PAGE_README ${CMAKE_BINARY_DIR}/page-text/README.txt PARENT_SCOPE)
 endfunction()
 
-# The files of the page, but those the build makes at its own time.
-function(bin2dec_page_files platform var)
-	set(program ${BIN2DEC_${platform}_PROGRAM})
-	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${program})
-	set(xterm ${BIN2DEC_NODE_MODULES}/@xterm/xterm)
-	set(${var}
-		${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-		${xterm}/lib/xterm.js ${xterm}/css/xterm.css
-		${program} ${wasm} ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg
-		${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_README}
-		PARENT_SCOPE)
+# The platform's .wasm, beside its program, into VAR.
+function(bin2dec_page_wasm platform var)
+	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${BIN2DEC_${platform}_PROGRAM})
+	set(${var} ${wasm} PARENT_SCOPE)
+endfunction()
+
+# bin2dec.wasm.js, which holds WASM as base64, into VAR.
+function(bin2dec_page_embedded wasm var)
+	bin2dec_output(base64 sh -c "base64 < \"$0\" | tr -d '\\n'" ${wasm})
+	set(${var} "window.bin2decWasm = \"${base64}\";\n" PARENT_SCOPE)
 endfunction()
 
 function(bin2dec_page_make platform file)
-	bin2dec_page_files(${platform} files)
+	bin2dec_page_wasm(${platform} wasm)
 	set(made ${BIN2DEC_DIST_WORK}/page-made)
 	file(REMOVE_RECURSE ${made})
 	file(MAKE_DIRECTORY ${made})
-	configure_file(${BIN2DEC_NODE_MODULES}/@xterm/xterm/LICENSE ${made}/LICENSE.xterm COPYONLY)
-	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${BIN2DEC_${platform}_PROGRAM})
-	execute_process(
-		COMMAND sh -c "printf 'window.bin2decWasm = \"%s\";\\n' \"$(base64 < \"$0\" | tr -d '\\n')\" > \"$1\""
-			${wasm} ${made}/bin2dec.wasm.js
-		RESULT_VARIABLE failed)
-	if(failed)
-		bin2dec_fail("cannot write bin2dec.wasm.js")
-	endif()
-	bin2dec_zip(${file} ${files} ${made}/LICENSE.xterm ${made}/bin2dec.wasm.js)
+	set(xterm ${BIN2DEC_NODE_MODULES}/@xterm/xterm)
+	configure_file(${xterm}/LICENSE ${made}/LICENSE.xterm COPYONLY)
+	bin2dec_page_embedded(${wasm} embedded)
+	file(WRITE ${made}/bin2dec.wasm.js "${embedded}")
+	bin2dec_zip(${file}
+		${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
+		${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${made}/LICENSE.xterm
+		${BIN2DEC_${platform}_PROGRAM} ${wasm} ${made}/bin2dec.wasm.js
+		${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg
+		${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_README})
 endfunction()
 
 function(bin2dec_page_check platform file)
@@ -81,39 +80,33 @@ function(bin2dec_page_check platform file)
 	bin2dec_check_folder(unpacked unpacked)
 	execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${artifact} WORKING_DIRECTORY ${unpacked})
 	set(page ${unpacked}/${folder})
-	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${BIN2DEC_${platform}_PROGRAM})
-	foreach(built ${BIN2DEC_${platform}_PROGRAM} ${wasm})
-		cmake_path(GET built FILENAME name)
-		execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${page}/${name} ${built} RESULT_VARIABLE differs)
-		if(differs)
-			bin2dec_fail("${name} is not the program built for ${platform}")
-		endif()
-	endforeach()
+	bin2dec_page_wasm(${platform} wasm)
+	execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${page}/bin2dec.wasm ${wasm} RESULT_VARIABLE differs)
+	if(differs)
+		bin2dec_fail("bin2dec.wasm is not the one built for ${platform}")
+	endif()
 	# The embedded copy is the same program.
-	file(READ ${page}/bin2dec.wasm.js embedded)
-	bin2dec_output(base64 sh -c "base64 < \"$0\" | tr -d '\\n'" ${wasm})
-	if(NOT embedded STREQUAL "window.bin2decWasm = \"${base64}\";\n")
+	file(READ ${page}/bin2dec.wasm.js found)
+	bin2dec_page_embedded(${wasm} embedded)
+	if(NOT found STREQUAL embedded)
 		bin2dec_fail("bin2dec.wasm.js does not hold bin2dec.wasm")
 	endif()
 	file(READ ${page}/index.html html)
 	if(NOT html MATCHES "Content-Security-Policy" OR NOT html MATCHES "<html lang=\"fr\">")
 		bin2dec_fail("index.html has no Content-Security-Policy, or is not in French")
 	endif()
-	bin2dec_converts_right(${BIN2DEC_${platform}_LAUNCHER} ${page}/bin2dec.js)
+	# The script is the program built, and runs with the .wasm beside it.
+	bin2dec_check_program(${platform} ${page}/bin2dec.js)
 endfunction()
 
-# The page as it is downloaded, unzipped by a test that every other test of
-# the platform needs: in each browser, opened from the file and over HTTP;
-# and the platform's tables on its program.
+# The page as it is downloaded, unzipped as a zip's tests unzip it: the
+# platform's tables on its program, and in each browser, opened from the
+# file and over HTTP.
 function(bin2dec_page_tests platform file)
-	string(REGEX REPLACE "\\.zip$" "" folder ${file})
-	set(unzipped ${CMAKE_CURRENT_BINARY_DIR}/unzipped-${platform})
-	file(MAKE_DIRECTORY ${unzipped})
-	add_test(NAME ${platform}.unzip COMMAND ${CMAKE_COMMAND} -E tar xf ${BIN2DEC_DIST_DIR}/${file}
-		WORKING_DIRECTORY ${unzipped})
-	set_tests_properties(${platform}.unzip PROPERTIES FIXTURES_SETUP ${platform})
-	cmake_path(GET BIN2DEC_${platform}_PROGRAM FILENAME program)
-	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${unzipped}/${folder}/${program} PARENT_SCOPE)
+	bin2dec_zip_tests(${platform} ${file})
+	set(program ${BIN2DEC_${platform}_DOWNLOADED_PROGRAM})
+	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${program} PARENT_SCOPE)
+	cmake_path(GET program PARENT_PATH page)
 	foreach(browser chromium firefox)
 		find_program(browser_${browser} NAMES ${browser} ${browser}-esr)
 		if(NOT browser_${browser})
@@ -122,7 +115,7 @@ function(bin2dec_page_tests platform file)
 		foreach(opened file http)
 			set(test page.${browser}.${opened})
 			add_test(NAME ${test} COMMAND node ${PROJECT_SOURCE_DIR}/tests/page_test.js
-				${browser_${browser}} ${opened} ${unzipped}/${folder})
+				${browser_${browser}} ${opened} ${page})
 			set_tests_properties(${test} PROPERTIES
 				FIXTURES_REQUIRED ${platform}
 				ENVIRONMENT NODE_PATH=${BIN2DEC_NODE_MODULES})
