@@ -1,17 +1,17 @@
 // The web page as it is downloaded, in a real browser: PAGE (the unzipped
 // folder) opened from its file, or from a small static server started here,
-// in headless Chromium or Firefox driven by puppeteer-core, keys typed as a
-// person types them.  One table of cases, each on the page opened afresh;
-// each compares the terminal's screen, line by line, and what a screen
-// reader is given.  Any page error, any message on the console and any
-// request for something that is not one of the page's own files fail it.
+// in headless Chromium or Firefox driven by puppeteer-core, text entered
+// as people enter it: keys, and text that comes with no key (phone
+// keyboards, input methods, dictation).  Each case opens the page afresh
+// and compares the console's transcript, line by line.  Any page error,
+// any message on the console and any request for something that is not
+// one of the page's own files fail it.
 // Usage: node page_test.js BROWSER file|http PAGE
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const {serve, launch} = require('./browser.js');
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
@@ -20,59 +20,95 @@ const prompt = 'enter les nombres binaires un a un en partant de la gauche(0<nom
 const label = 'le nombre decimal vaut:';
 const hint = 'Appuyez sur une touche pour continuer...';
 const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
+const fieldName = 'Saisie';
+const phone = {width: 360, height: 640, isMobile: true, hasTouch: true};
 
-// Each case: what the person does, and the screen once the program shows
-// its hint.  Steps: text to type, a key to press, text to paste.
+// Each dialogue: what the person does, and the transcript once the program
+// shows its hint (or `last`).  Steps: text to type, a key to press, text
+// to paste.
 const type = (text) => ({type: text});
 const press = (key) => ({press: key});
 const paste = (text) => ({paste: text});
-const cases = [
+const controlCodes = '\x1b[2J\x1b[31m\u009b2J\x07 1 1';
+const dialogues = [
 	{name: 'OneLine', steps: [type('1 0 1 0 1 0 1 0'), press('Enter')],
-		screen: [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]},
+		transcript: [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]},
 	{name: 'SplitOverEnters', steps: [type('1 0 1'), press('Enter'), type('0 1 0 1 0'), press('Enter')],
-		screen: [prompt, '1 0 1', '0 1 0 1 0', label, '170', hint]},
+		transcript: [prompt, '1 0 1', '0 1 0 1 0', label, '170', hint]},
 	{name: 'Backspace', steps: [type('1 0 1 0 1 0 1 9'), press('Backspace'), type('0'), press('Enter')],
-		screen: [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]},
+		transcript: [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]},
+	{name: 'BackspaceOverWideCharactersAndEmoji',
+		steps: [type('1 1 中😀é'), press('Backspace'), press('Backspace'), press('Backspace'), type('1'),
+			press('Enter'), press('Control+d')],
+		transcript: [prompt, '1 1 1', label, '224', hint]},
 	{name: 'LetterStopsTheReadingAtOnce', steps: [type('1 1 x'), press('Enter')],
-		screen: [prompt, '1 1 x', label, '192', hint]},
+		transcript: [prompt, '1 1 x', label, '192', hint]},
 	{name: 'CtrlDAtTheStartOfALine', steps: [type('1 1 1'), press('Enter'), press('Control+d')],
-		screen: [prompt, '1 1 1', label, '224', hint]},
+		transcript: [prompt, '1 1 1', label, '224', hint]},
 	{name: 'CtrlDAfterDigits', steps: [type('1 1 1'), press('Control+d'), press('Control+d')],
-		screen: [prompt, '1 1 1' + label, '224', hint]},
-	{name: 'Paste', steps: [paste('1\n0\n1\n0\n1\n0\n1\n0\n')],
-		screen: [prompt, '1', '0', '1', '0', '1', '0', '1', '0', label, '170', hint]},
+		transcript: [prompt, '1 1 1' + label, '224', hint]},
+	{name: 'EndButtonAsCtrlD', steps: [type('1 1 1'), press('Enter'), {click: '#end'}],
+		transcript: [prompt, '1 1 1', label, '224', hint]},
+	{name: 'CtrlCInterrupts', steps: [type('1 0 1'), press('Control+c')],
+		transcript: [prompt, '^C', ended], last: ended},
+	{name: 'PasteOfLines', steps: [paste('1\n0\n1\n0\n1\n0\n1\n0\n')],
+		transcript: [prompt, '1', '0', '1', '0', '1', '0', '1', '0', label, '170', hint]},
+	{name: 'PasteKeepsWhatFollowsTheLastLineEnd', steps: [paste('1 0 1 0\r\n1 0 1'), type(' 0'), press('Enter')],
+		transcript: [prompt, '1 0 1 0', '1 0 1 0', label, '170', hint]},
+	{name: 'PasteOfControlCodesIsText', steps: [paste(controlCodes + '\n')],
+		transcript: [prompt, controlCodes, label, '0', hint]},
 ];
 
-// The screen: the terminal's rows as the page shows them, without the
-// blanks at their ends and the empty rows at the bottom.
-async function screen(page, selector) {
-	const rows = await page.$$eval(`#terminal ${selector} > div`,
-		(divs) => divs.map((div) => div.textContent.replace(/\u00a0/g, ' ').replace(/ +$/, '')));
-	while (rows.length > 0 && rows[rows.length - 1] === '')
-		rows.pop();
-	return rows;
+// The ways text reaches the field.  CDP: the page's DevTools session.
+const perCharacter = async (text, send) => {
+	for (const c of text)
+		await send(c);
+};
+const methods = {
+	Keys: (page, text) => page.keyboard.type(text, {delay: 20}),
+	// Input.insertText: text with no key event, as dictation and many
+	// on-screen keyboards give it.
+	InsertedText: (page, text) => perCharacter(text, (c) => page.keyboard.sendCharacter(c)),
+	InputMethodComposition: (page, text, cdp) => perCharacter(text, async (c) => {
+		await cdp.send('Input.imeSetComposition', {text: c, selectionStart: 1, selectionEnd: 1});
+		await cdp.send('Input.insertText', {text: c});
+	}),
+	// Android's keyboards: a keydown of 229, whatever the key, then the text.
+	AndroidKeyCode229: (page, text, cdp) => perCharacter(text, async (c) => {
+		const key = {windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229, key: 'Unidentified'};
+		await cdp.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key});
+		await cdp.send('Input.insertText', {text: c});
+		await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+	}),
+};
+
+// The transcript's lines, without the empty one after its last line end.
+function transcript(page) {
+	return page.$eval('#transcript', (element) => {
+		const lines = element.textContent.split('\n');
+		if (lines[lines.length - 1] === '')
+			lines.pop();
+		return lines;
+	});
 }
 
-// Waits until the last row of the screen (or of the rows given to a screen
-// reader) is `last`; those rows then.
-async function screenEndingWith(page, last, selector = '.xterm-rows') {
-	const deadline = Date.now() + 20000;
-	for (;;) {
-		const rows = await screen(page, selector);
-		if (rows[rows.length - 1] === last || Date.now() > deadline)
-			return rows;
-		await new Promise((resolve) => setTimeout(resolve, 50));
-	}
+// Waits until the transcript's last line is `last`: its lines then.
+async function transcriptEndingWith(page, last) {
+	await page.waitForFunction((text) => {
+		const lines = document.getElementById('transcript').textContent.split('\n');
+		return lines[lines.length - 1] === text || lines[lines.length - 2] === text && lines[lines.length - 1] === '';
+	}, {timeout: 20000, polling: 50}, last).catch(() => {});
+	return transcript(page);
 }
 
-// A paste, as the browser hands it to the focused terminal.  Firefox
-// gives the event the data of its own dataType and data members.
+// A paste, as the browser hands it to the focused field.  Firefox gives
+// the event the data of its own dataType and data members.
 async function pasteText(page, text) {
 	await page.evaluate((pasted) => {
 		const data = new DataTransfer();
 		data.setData('text/plain', pasted);
 		document.activeElement.dispatchEvent(new ClipboardEvent('paste',
-			{clipboardData: data, dataType: 'text/plain', data: pasted, bubbles: true}));
+			{clipboardData: data, dataType: 'text/plain', data: pasted, bubbles: true, cancelable: true}));
 	}, text);
 }
 
@@ -85,50 +121,67 @@ async function pressKey(page, key) {
 		await page.keyboard.up(k);
 }
 
-function serve() {
-	const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-		'.wasm': 'application/wasm', '.svg': 'image/svg+xml'};
-	const server = http.createServer((request, response) => {
-		const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/$/, '/index.html');
-		const file = path.join(folder, path.normalize(name));
-		if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-			response.writeHead(404);
-			response.end();
-			return;
-		}
-		response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-		fs.createReadStream(file).pipe(response);
-	});
-	return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+async function perform(page, steps) {
+	for (const step of steps) {
+		if (step.type !== undefined)
+			await page.keyboard.type(step.type, {delay: 20});
+		else if (step.press !== undefined)
+			await pressKey(page, step.press);
+		else if (step.click !== undefined)
+			await page.click(step.click);
+		else
+			await pasteText(page, step.paste);
+	}
+}
+
+const expect = (what, found, wanted) => {
+	if (JSON.stringify(found) !== JSON.stringify(wanted))
+		throw new Error(`${what}:\n    found  ${JSON.stringify(found)}\n    wanted ${JSON.stringify(wanted)}`);
+};
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// A copy of the page without FILE, as an incomplete unpacking leaves it.
+function pageWithout(file) {
+	const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-page-'));
+	fs.cpSync(folder, copy, {recursive: true});
+	fs.rmSync(path.join(copy, file));
+	return copy;
 }
 
 async function main() {
-	const firefox = /firefox/.test(path.basename(browserPath));
-	const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-browser-'));
-	const server = opened === 'http' ? await serve() : null;
-	const base = server ? `http://127.0.0.1:${server.address().port}/` : `file://${folder}/`;
-	const browser = await puppeteer.launch({
-		browser: firefox ? 'firefox' : 'chrome',
-		executablePath: browserPath,
-		headless: true,
-		userDataDir: profile,
-		args: firefox ? [] : ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-			'--disable-component-update', '--disable-sync', '--no-first-run'],
-	});
+	const {browser, firefox, close} = await launch(browserPath);
+	const chromium = !firefox;
+	const server = opened === 'http' ? await serve(folder) : null;
+	const base = server ? server.url : `file://${folder}/`;
 	const failures = [];
-	async function check(name, run, viewport = {width: 1024, height: 768}) {
+
+	// Runs one case on a new page opened at BASE's index.html (or URL).
+	// options: viewport, javaScript (false to turn it off), console (true
+	// when messages on the console are expected).
+	async function check(name, run, options = {}) {
+		const url = options.url || base + 'index.html';
+		const origin = url.replace(/[^/]*$/, '');
 		const page = await browser.newPage();
 		const problems = [];
 		page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-		page.on('console', (message) => problems.push(`console: ${message.text()}`));
+		page.on('console', (message) => {
+			if (!options.console)
+				problems.push(`console: ${message.text()}`);
+		});
 		page.on('request', (request) => {
-			if (!request.url().startsWith(base))
+			if (!request.url().startsWith(origin))
 				problems.push(`request outside the page: ${request.url()}`);
 		});
 		try {
-			await page.setViewport(viewport);
-			await page.goto(base + 'index.html');
+			await page.setViewport(options.viewport || {width: 1024, height: 768});
+			if (options.javaScript === false)
+				await page.setJavaScriptEnabled(false);
+			await page.goto(url);
 			await run(page);
+			// Whatever was typed or printed, the transcript is text only.
+			if (options.javaScript !== false)
+				expect('elements in the transcript', await page.$eval('#transcript', (t) => t.children.length), 0);
 		} catch (error) {
 			problems.push(error.message);
 		}
@@ -137,68 +190,192 @@ async function main() {
 			failures.push(`${name}:\n  ${problems.join('\n  ')}`);
 		console.log(`${problems.length > 0 ? 'FAILED' : 'ok'}: ${name}`);
 	}
-	const expect = (what, found, wanted) => {
-		if (JSON.stringify(found) !== JSON.stringify(wanted))
-			throw new Error(`${what}:\n    found  ${JSON.stringify(found)}\n    wanted ${JSON.stringify(wanted)}`);
-	};
 
-	for (const c of cases) {
-		await check(c.name, async (page) => {
-			await screenEndingWith(page, prompt);
-			for (const step of c.steps) {
-				if (step.type !== undefined)
-					await page.keyboard.type(step.type, {delay: 20});
-				else if (step.press !== undefined)
-					await pressKey(page, step.press);
-				else
-					await pasteText(page, step.paste);
-			}
-			expect('screen', await screenEndingWith(page, hint), c.screen);
-			expect('what a screen reader is given',
-				await screenEndingWith(page, hint, '.xterm-accessibility-tree'), c.screen);
+	for (const dialogue of dialogues) {
+		await check(dialogue.name, async (page) => {
+			await transcriptEndingWith(page, prompt);
+			await perform(page, dialogue.steps);
+			expect('transcript', await transcriptEndingWith(page, dialogue.last || hint), dialogue.transcript);
 		});
 	}
 
-	// The wait does not end by itself; one key, not echoed, ends the
-	// program; Enter runs it again, from the start.
-	// The wait does not end by itself; one key, not echoed, ends the
-	// program; Enter runs it again, from the start: the cell the second
-	// run leaves unread is 0 again, not the first run's 1.
+	// On a phone, each way text reaches the field, then Enter.  Firefox's
+	// driver has no DevTools protocol: there, keys and inserted text.
+	for (const [method, enter] of Object.entries(methods)) {
+		if (firefox && !['Keys', 'InsertedText'].includes(method))
+			continue;
+		await check(`Phone${method}`, async (page) => {
+			await transcriptEndingWith(page, prompt);
+			const cdp = chromium ? await page.createCDPSession() : null;
+			await enter(page, '1 0 1 0 1 0 1 0', cdp);
+			await pressKey(page, 'Enter');
+			expect('transcript', await transcriptEndingWith(page, hint), [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]);
+		}, {viewport: phone});
+	}
+
+	// A line longer than the console is wide, erased past where it wraps:
+	// the transcript shows what the program got, and its answer agrees.
+	await check('LongLineErasedPastItsWrap', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		await page.keyboard.type('2147483647 2147483647 2147483647 2147483647', {delay: 5});
+		for (let i = 0; i < 12; i++)
+			await pressKey(page, 'Backspace');
+		await pressKey(page, 'Enter');
+		await pressKey(page, 'Control+d');
+		expect('transcript', await transcriptEndingWith(page, hint),
+			[prompt, '2147483647 2147483647 214748364', label, '-1717987136', hint]);
+	}, {viewport: phone});
+
+	// The wait does not end by itself, nor on a modifier alone; one key,
+	// not echoed, ends the program; Enter runs it again, from the start:
+	// the cell the second run leaves unread is 0 again, not the first
+	// run's 1.
 	await check('TheWaitThenOneKeyThenASecondRun', async (page) => {
-		await screenEndingWith(page, prompt);
+		await transcriptEndingWith(page, prompt);
 		await page.keyboard.type('1 1 1 1 1 1 1 1', {delay: 20});
 		await pressKey(page, 'Enter');
-		await screenEndingWith(page, hint);
-		await new Promise((resolve) => setTimeout(resolve, 1000));
+		await transcriptEndingWith(page, hint);
+		await pressKey(page, 'Shift');
+		await pressKey(page, 'Control');
+		await sleep(1000);
 		const first = [prompt, '1 1 1 1 1 1 1 1', label, '255', hint];
-		expect('screen while waiting', await screen(page, '.xterm-rows'), first);
+		expect('transcript while waiting', await transcript(page), first);
 		await page.keyboard.type('q');
-		expect('screen once ended', await screenEndingWith(page, ended), [...first, ended]);
+		expect('transcript once ended', await transcriptEndingWith(page, ended), [...first, ended]);
+		expect('the field, once ended', await page.$eval('#line', (field) => field.value), '');
 		await pressKey(page, 'Enter');
-		await screenEndingWith(page, prompt);
+		await transcriptEndingWith(page, prompt);
 		await page.keyboard.type('0 0 0 0 0 0 1', {delay: 20});
 		await pressKey(page, 'Enter');
 		await pressKey(page, 'Control+d');
-		expect('second run', await screenEndingWith(page, hint),
+		expect('second run', await transcriptEndingWith(page, hint),
 			[...first, ended, prompt, '0 0 0 0 0 0 1', label, '2', hint]);
 	});
 
-	// On a phone, the page is no wider than the screen, and the prompt is
-	// all there, wrapped.
-	await check('PhoneWidth', async (page) => {
-		const deadline = Date.now() + 20000;
-		let rows = [];
-		while (!rows.join('').includes(prompt) && Date.now() < deadline)
-			rows = await screen(page, '.xterm-rows');
-		expect('the prompt, wrapped', rows.join(''), prompt);
-		const width = await page.evaluate(() => document.documentElement.scrollWidth);
-		expect('the page\'s width, no more than the phone\'s', Math.max(width, 360), 360);
-	}, {width: 360, height: 640, isMobile: true, hasTouch: true});
+	// On a touch screen: a tap on the console ends the wait, and the
+	// button starts a new run.
+	await check('TapEndsTheWaitButtonRunsAgain', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 20});
+		await pressKey(page, 'Enter');
+		await transcriptEndingWith(page, hint);
+		await page.tap('#transcript');
+		await transcriptEndingWith(page, ended);
+		await page.tap('#again');
+		expect('transcript', await transcriptEndingWith(page, prompt),
+			[prompt, '1 0 1 0 1 0 1 0', label, '170', hint, ended, prompt]);
+	}, {viewport: phone});
 
-	await browser.close();
+	// A megabyte pasted at once, one line after another: answered at once,
+	// with every line in the transcript.
+	await check('MegabytePaste', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		const line = '1 0 1 0 1 0 1 0';
+		const lines = 1024 * 1024 / (line.length + 1);
+		const start = Date.now();
+		await pasteText(page, `${line}\n`.repeat(lines));
+		await page.waitForFunction((text) => document.getElementById('transcript').textContent.endsWith(text),
+			{timeout: 20000, polling: 100}, hint);
+		console.log(`  answered ${Date.now() - start} ms after the paste`);
+		const summary = await page.$eval('#transcript', (element) => {
+			const all = element.textContent.split('\n');
+			return {count: all.length, first: all.slice(0, 2), last: all.slice(-3)};
+		});
+		expect('transcript', summary, {count: lines + 4, first: [prompt, line], last: [label, '170', hint]});
+	});
+
+	// From 200 px wide up, nothing is cut off and nothing scrolls sideways.
+	await check('NarrowestWidth', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		const overflow = await page.evaluate(() => {
+			const width = document.documentElement.clientWidth;
+			const past = [...document.querySelectorAll('body *')]
+				.filter((element) => element.getBoundingClientRect().right > width + 0.5)
+				.map((element) => element.id || element.tagName);
+			return {sideways: document.documentElement.scrollWidth > width, past};
+		});
+		expect('what overflows', overflow, {sideways: false, past: []});
+	}, {viewport: {width: 200, height: 600, isMobile: true, hasTouch: true}});
+
+	// A page unpacked without its program says which file is missing and
+	// what to do, and takes no input.
+	const missing = opened === 'http' ? 'bin2dec.wasm' : 'bin2dec.wasm.js';
+	const incomplete = pageWithout(missing);
+	const incompleteServer = opened === 'http' ? await serve(incomplete) : null;
+	await check(`Without${missing}`, async (page) => {
+		await page.waitForFunction(() => document.getElementById('line').disabled, {timeout: 20000});
+		const status = await page.$eval('#status', (element) => element.textContent);
+		if (!status.includes(missing) || !status.includes('décompressez tout le zip'))
+			throw new Error(`the status says: ${status}`);
+	}, {url: (incompleteServer ? incompleteServer.url : `file://${incomplete}/`) + 'index.html', console: true});
+	if (incompleteServer)
+		await incompleteServer.stop();
+	fs.rmSync(incomplete, {recursive: true, force: true});
+
+	if (chromium) {
+		// With JavaScript off, the page says it needs it, and shows no
+		// console that takes nothing.
+		await check('WithoutJavaScript', async (page) => {
+			const shown = await page.evaluate(() => ({
+				text: document.body.innerText.includes('Cette page a besoin de JavaScript'),
+				console: document.getElementById('console').getClientRects().length > 0,
+			}));
+			expect('what shows', shown, {text: true, console: false});
+		}, {javaScript: false});
+
+		// What a screen reader is given: the transcript as a log, a text
+		// field with a French name; Tab leaves the field, and the focus
+		// shows.
+		await check('Accessible', async (page) => {
+			await transcriptEndingWith(page, prompt);
+			const tree = await page.accessibility.snapshot();
+			const nodes = [];
+			const walk = (node) => {
+				nodes.push(node);
+				(node.children || []).forEach(walk);
+			};
+			walk(tree);
+			const log = nodes.find((node) => node.role === 'log');
+			const inLog = [];
+			(function collect(node) {
+				inLog.push(node.name || '');
+				(node.children || []).forEach(collect);
+			})(log || {});
+			expect('the prompt in the log', inLog.some((name) => name.includes(prompt)), true);
+			expect('the text field', nodes.filter((node) => node.role === 'textbox').map((node) => node.name), [fieldName]);
+			const outline = () => page.evaluate(() => ({
+				id: document.activeElement.id,
+				outline: getComputedStyle(document.activeElement).outlineStyle,
+			}));
+			expect('the focus at the start', await outline(), {id: 'line', outline: 'solid'});
+			await pressKey(page, 'Tab');
+			expect('the focus after Tab', await outline(), {id: 'end', outline: 'solid'});
+		});
+	}
+
+	if (chromium && server) {
+		// Served over HTTP: an app that can be installed, whose worker
+		// keeps it working offline.
+		const own = await serve(folder);
+		await check('InstallableAndOffline', async (page) => {
+			await transcriptEndingWith(page, prompt);
+			await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+			const cdp = await page.createCDPSession();
+			const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+			expect('installability errors', installabilityErrors, []);
+			await own.stop();
+			await page.reload();
+			await transcriptEndingWith(page, prompt);
+			await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 20});
+			await pressKey(page, 'Enter');
+			expect('transcript offline', await transcriptEndingWith(page, hint),
+				[prompt, '1 0 1 0 1 0 1 0', label, '170', hint]);
+		}, {url: own.url + 'index.html'});
+	}
+
+	await close();
 	if (server)
-		server.close();
-	fs.rmSync(profile, {recursive: true, force: true});
+		await server.stop();
 	if (failures.length > 0) {
 		console.error(failures.join('\n'));
 		process.exit(1);

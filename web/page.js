@@ -1,51 +1,68 @@
-// The page's side of bin2dec: a terminal (xterm.js) that keeps a line of
-// input as a terminal in line mode does, the program (bin2dec.js) run in
-// it, and run again on Enter once it has ended.
+// The page's side of bin2dec: a console made of page text (the
+// transcript) and a native text field, which the browser edits, so that
+// every keyboard, input method, dictation engine and screen reader works
+// with it.  The field's line is handed to the program as a terminal in
+// line mode hands it over; the program (bin2dec.js) runs again, from the
+// start, once it has ended.
 'use strict';
 (function () {
 	const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
-	const tab = 8;
+	const loading = 'Chargement du programme…';
 
-	// The program is fetched and compiled while the terminal is set up.
-	const compiled = compile();
+	const consoleBox = document.getElementById('console');
+	const transcript = document.getElementById('transcript');
+	const status = document.getElementById('status');
+	const field = document.getElementById('line');
+	const endButton = document.getElementById('end');
+	const againButton = document.getElementById('again');
 
-	const element = document.getElementById('terminal');
-	const terminal = new Terminal({screenReaderMode: true, cursorBlink: true, rows: 24});
+	// The program is fetched and compiled while the page is set up.  The
+	// marks tell the benchmark where the time to the prompt goes.
+	status.textContent = loading;
+	const compiled = compile().then((module) => {
+		performance.mark('bin2dec:compiled');
+		return module;
+	});
+	consoleBox.hidden = false;
+	field.focus();
 
-	// As many columns as the page is wide: on a phone the prompt wraps,
-	// it is not cut.
-	const cell = document.createElement('span');
-	cell.style.cssText = 'position: absolute; visibility: hidden; white-space: pre';
-	cell.style.fontFamily = terminal.options.fontFamily;
-	cell.style.fontSize = terminal.options.fontSize + 'px';
-	cell.textContent = 'M'.repeat(50);
-	function fit() {
-		document.body.appendChild(cell);
-		const cellWidth = cell.getBoundingClientRect().width / 50;
-		cell.remove();
-		const width = element.clientWidth - 16;
-		const columns = Math.max(20, Math.floor(width / cellWidth));
-		if (columns !== terminal.cols)
-			terminal.resize(columns, terminal.rows);
+	// The transcript: what the program wrote and every line handed to it,
+	// in order, as text: nothing in it can change the page.
+	// The newest line is scrolled into view once a frame, not once a
+	// line: each scroll lays the whole transcript out.
+	let scrolling = false;
+	function show(text) {
+		transcript.append(text);
+		if (scrolling)
+			return;
+		scrolling = true;
+		window.requestAnimationFrame(() => {
+			scrolling = false;
+			transcript.scrollTop = transcript.scrollHeight;
+		});
 	}
-	fit();
-	terminal.open(element);
-	window.addEventListener('resize', fit);
-	terminal.focus();
+
+	// running: the program reads what is typed (or is about to start);
+	// waiting: its closing wait; ending: between the wait's key and the
+	// program's end; ended: Enter runs it again; failed: it cannot be
+	// loaded.
+	let state = 'running';
+	let run = 0; // the current run; an interrupted one is left behind
 
 	// What has been handed to the program and not read yet: bytes, and
-	// null for an end of input.  The line being typed is not handed over
-	// until Enter or Ctrl-D.
+	// null for an end of input.
 	const encoder = new TextEncoder();
 	let pending = [];
-	let line = [];
-	let lineStart = 0; // the column the line began at
 	let reader = null; // the program's read, waiting for input
 	let keyWait = null; // the program's closing wait
-	let running = false;
 
 	function handOver(text) {
-		pending.push(text === null ? null : encoder.encode(text));
+		if (text === null) {
+			pending.push(null);
+		} else {
+			show(text);
+			pending.push(encoder.encode(text));
+		}
 		deliver();
 	}
 
@@ -71,141 +88,274 @@
 		});
 	}
 
-	function columnAfter(characters) {
-		let column = lineStart;
-		for (const c of characters)
-			column = c === '\t' ? (Math.floor(column / tab) + 1) * tab : column + 1;
-		return column;
+	// The line rules of a terminal in line mode.  Enter hands over the
+	// line and a line end; Ctrl-D hands over what is typed without one,
+	// or, in an empty field, ends the input.
+	function takeLine() {
+		const line = field.value;
+		field.value = '';
+		return line;
 	}
 
-	function type(c) {
-		if (line.length === 0)
-			lineStart = terminal.buffer.active.cursorX;
-		line.push(c);
-		terminal.write(c);
+	function enter() {
+		handOver(takeLine() + '\n');
 	}
 
-	function erase() {
-		if (line.length === 0)
-			return;
-		const width = columnAfter(line) - columnAfter(line.slice(0, -1));
-		line.pop();
-		terminal.write('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
+	function endOfInput() {
+		const line = takeLine();
+		handOver(line === '' ? null : line);
 	}
 
-	// An escape sequence is a key that types nothing (an arrow, a function
-	// key): the index just after it.
-	function skipEscape(characters, i) {
-		let j = i + 1;
-		if (characters[j] === '[' || characters[j] === 'O') {
-			const ss3 = characters[j] === 'O';
-			j++;
-			if (ss3)
-				return j + 1;
-			while (j < characters.length && !/[@-~]/.test(characters[j]))
-				j++;
-			return j + 1;
-		}
-		return j + 1;
+	// Text that holds line ends (a paste, dictation): each whole line is
+	// handed over as if typed and entered; what follows the last line end
+	// stays in the field, where the text went.
+	function insertLines(text) {
+		const value = field.value;
+		const lines = (value.slice(0, field.selectionStart) + text).split(/\r\n|\r|\n/);
+		const rest = lines.pop();
+		field.value = rest + value.slice(field.selectionEnd);
+		field.setSelectionRange(rest.length, rest.length);
+		handOver(lines.join('\n') + '\n');
 	}
 
-	function edit(data) {
-		const characters = Array.from(data);
-		let previous = '';
-		for (let i = 0; i < characters.length;) {
-			const c = characters[i];
-			if (c === '\x1b') {
-				i = skipEscape(characters, i);
-				previous = c;
-				continue;
-			}
-			i++;
-			if (c === '\r' || (c === '\n' && previous !== '\r')) {
-				terminal.write('\r\n');
-				handOver(line.join('') + '\n');
-				line = [];
-			} else if (c === '\x7f' || c === '\b') {
-				erase();
-			} else if (c === '\x04') {
-				// At the start of a line, the end of input; elsewhere, what
-				// is typed so far, handed over as it is.
-				handOver(line.length === 0 ? null : line.join(''));
-				line = [];
-			} else if (c === '\t' || c >= ' ') {
-				type(c);
-			}
-			previous = c;
-		}
+	// Ctrl-C with nothing selected, as a terminal's interrupt: the run
+	// ends where it is, and the line typed is dropped.
+	function interrupt() {
+		field.value = '';
+		show('^C\n');
+		finish();
 	}
-
-	terminal.onData((data) => {
-		if (keyWait !== null) {
-			const done = keyWait;
-			keyWait = null;
-			terminal.write('\r\n');
-			done();
-		} else if (running) {
-			edit(data);
-		} else if (data.includes('\r')) {
-			run();
-		}
-	});
 
 	// The closing wait: the hint, then one key, not echoed.  What was
-	// typed before the hint does not count.
+	// handed over before the hint does not count.
 	function waitForKey(hint) {
 		pending = [];
-		line = [];
-		terminal.write(hint);
+		field.value = '';
+		show(hint);
+		state = 'waiting';
 		return new Promise((resolve) => {
 			keyWait = resolve;
 		});
 	}
 
+	function endWait() {
+		const done = keyWait;
+		keyWait = null;
+		state = 'ending';
+		field.value = '';
+		show('\n');
+		done();
+	}
+
+	// A key that ends the wait: one that types, or a named key; not a
+	// modifier alone, nor Tab, which moves the focus.
+	const namedKey = /^(Enter|Escape|Backspace|Delete|Arrow(Up|Down|Left|Right)|F\d{1,2})$/;
+	function endsTheWait(event) {
+		if (namedKey.test(event.key))
+			return true;
+		const shortcut = (event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph');
+		return [...event.key].length === 1 && (!shortcut || event.key.toLowerCase() === 'd');
+	}
+
+	function nothingSelected() {
+		return field.selectionStart === field.selectionEnd && String(window.getSelection()) === '';
+	}
+
+	field.addEventListener('keydown', (event) => {
+		// An input method's keys (229) are its own; its text comes as input.
+		if (event.isComposing || event.keyCode === 229)
+			return;
+		const control = event.ctrlKey && !event.altKey && !event.metaKey;
+		const letter = event.key.toLowerCase();
+		if (control && letter === 'c' && nothingSelected() && (state === 'running' || state === 'waiting')) {
+			event.preventDefault();
+			interrupt();
+		} else if (state === 'waiting') {
+			if (endsTheWait(event)) {
+				if (!/^F\d/.test(event.key))
+					event.preventDefault();
+				endWait();
+			}
+		} else if (state === 'ended') {
+			if (event.key === 'Enter' && !event.repeat) {
+				event.preventDefault();
+				start();
+			}
+		} else if (state === 'running') {
+			if (event.key === 'Enter' && !event.shiftKey && !control) {
+				event.preventDefault();
+				enter();
+			} else if (control && letter === 'd') {
+				event.preventDefault();
+				endOfInput();
+			}
+		}
+	});
+
+	// Text that comes with no key (dictation, phone keyboards, input
+	// methods): during the wait it ends the wait and goes nowhere; once
+	// the program has ended, nowhere either.
+	field.addEventListener('beforeinput', (event) => {
+		if (state === 'running') {
+			const text = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+			if (/[\r\n]/.test(text) && event.cancelable) {
+				event.preventDefault();
+				insertLines(text);
+			}
+			return;
+		}
+		if (event.cancelable)
+			event.preventDefault();
+		if (state === 'waiting')
+			endWait();
+	});
+	field.addEventListener('input', () => {
+		if (state !== 'running')
+			field.value = '';
+	});
+
+	field.addEventListener('paste', (event) => {
+		event.preventDefault();
+		if (state === 'waiting')
+			endWait();
+		if (state !== 'running')
+			return;
+		const text = event.clipboardData.getData('text/plain');
+		if (/[\r\n]/.test(text)) {
+			insertLines(text);
+		} else {
+			field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+		}
+	});
+
+	// A tap or click on the console ends the wait too.
+	consoleBox.addEventListener('click', (event) => {
+		if (state === 'waiting' && !event.target.closest('button'))
+			endWait();
+	});
+
+	// For touch screens, where there is no Ctrl: Ctrl-D and a new run.
+	endButton.addEventListener('click', () => {
+		if (state === 'running')
+			endOfInput();
+		field.focus();
+	});
+	againButton.addEventListener('click', () => {
+		if (state === 'ended')
+			start();
+		field.focus();
+	});
+
 	// The program, compiled once for every run.  Opened from a file, a page
 	// may fetch no file (Chromium): its bytes are then in a script beside
-	// it as well.
+	// it as well.  A file that cannot be had is named.
+	function loadScript(name) {
+		return new Promise((resolve, reject) => {
+			const script = document.createElement('script');
+			script.src = name;
+			script.onload = resolve;
+			script.onerror = () => reject(new Error(name));
+			document.body.appendChild(script);
+		});
+	}
+
 	async function compile() {
+		if (typeof window.bin2dec !== 'function')
+			throw new Error('bin2dec.js');
 		if (window.location.protocol === 'file:') {
-			await new Promise((resolve, reject) => {
-				const script = document.createElement('script');
-				script.src = 'bin2dec.wasm.js';
-				script.onload = resolve;
-				script.onerror = reject;
-				document.body.appendChild(script);
-			});
-			return WebAssembly.compile(Uint8Array.from(window.atob(window.bin2decWasm), (c) => c.charCodeAt(0)));
+			await loadScript('bin2dec.wasm.js');
+			try {
+				return await WebAssembly.compile(Uint8Array.from(window.atob(window.bin2decWasm), (c) => c.charCodeAt(0)));
+			} catch (error) {
+				throw new Error('bin2dec.wasm.js');
+			}
 		}
-		const response = await fetch('bin2dec.wasm');
 		try {
-			return await WebAssembly.compileStreaming(response.clone());
+			const response = await fetch('bin2dec.wasm');
+			if (!response.ok)
+				throw new Error(response.statusText);
+			try {
+				return await WebAssembly.compileStreaming(response.clone());
+			} catch (error) {
+				// A server that does not say it is WebAssembly.
+				return await WebAssembly.compile(await response.arrayBuffer());
+			}
 		} catch (error) {
-			// A server that does not say it is WebAssembly.
-			return WebAssembly.compile(await response.arrayBuffer());
+			throw new Error('bin2dec.wasm');
 		}
+	}
+
+	function fail(file) {
+		state = 'failed';
+		status.textContent = `Impossible de charger ${file}. Rechargez la page ; si elle vient d'un zip, ` +
+			'décompressez tout le zip et ouvrez index.html dans le dossier décompressé.';
+		field.value = '';
+		field.disabled = true;
+		endButton.disabled = true;
 	}
 
 	// Each run is a new instance of the program, which starts as any
 	// program does: all its cells at 0.
-	async function run() {
-		running = true;
-		const module = await compiled;
-		const program = await bin2dec({
+	async function start() {
+		const thisRun = ++run;
+		state = 'running';
+		pending = [];
+		reader = null;
+		field.value = '';
+		againButton.hidden = true;
+		endButton.hidden = false;
+		let module;
+		try {
+			module = await compiled;
+		} catch (error) {
+			fail(error.message);
+			return;
+		}
+		if (thisRun !== run)
+			return;
+		status.textContent = '';
+		const program = await window.bin2dec({
 			instantiateWasm: (imports, receive) => {
-				WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+				WebAssembly.instantiate(module, imports).then((instance) => {
+					performance.mark('bin2dec:instantiated');
+					receive(instance, module);
+				});
 				return {};
 			},
-			print: (text) => terminal.write(text + '\r\n'),
-			printErr: (text) => terminal.write(text + '\r\n'),
+			print: (text) => show(text + '\n'),
+			printErr: (text) => show(text + '\n'),
 			readInput,
 			waitForKey,
 		});
 		await program.ccall('main', 'number', [], [], {async: true});
-		running = false;
-		pending = [];
-		line = [];
-		terminal.write(ended + '\r\n');
+		if (thisRun === run)
+			finish();
 	}
 
-	run();
+	function finish() {
+		++run;
+		state = 'ended';
+		pending = [];
+		reader = null;
+		keyWait = null;
+		show(ended + '\n');
+		endButton.hidden = true;
+		againButton.hidden = false;
+	}
+
+	start();
+
+	// Served over HTTP(S), the page works offline once visited, and can be
+	// installed as an app.  The worker is registered once the page has
+	// loaded, so that it takes nothing from the first start.
+	if (window.location.protocol !== 'file:' && 'serviceWorker' in navigator) {
+		const manifest = document.createElement('link');
+		manifest.rel = 'manifest';
+		manifest.href = 'manifest.webmanifest';
+		document.head.appendChild(manifest);
+		window.addEventListener('load', () => {
+			// A page that cannot keep itself offline works all the same.
+			navigator.serviceWorker.register('sw.js').catch(() => {});
+		});
+	}
 })();

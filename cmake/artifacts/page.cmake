@@ -1,22 +1,32 @@
-# page: the program for the web host on a page with a terminal: index.html
-# and page.js (web/), the terminal (xterm.js and its css, from npm, pinned
-# by web/package-lock.json), the program (bin2dec.js, bin2dec.wasm, and the
-# same bytes in bin2dec.wasm.js for a page opened from a file), the icon,
-# a README and the licences, in one folder of a zip, to open as it is or
-# to put on any web server.  Checked unpacked, and in Chromium and Firefox,
-# from file:// and over HTTP (tests/page_test.js); the platform's tables
-# run on the program taken out of it.
+# page: the program for the web host on a page of its own: a console of
+# page text and a native text field (web/: index.html, page.css, page.js),
+# the program (bin2dec.js, bin2dec.wasm, and the same bytes in
+# bin2dec.wasm.js for a page opened from a file), what makes it an app that
+# works offline over HTTP (manifest.webmanifest, the worker sw.js, the icon
+# as SVG and as PNGs made from it), a README and the licence, in one folder
+# of a zip, to open as it is or to put on any web server.  Checked
+# unpacked, and in Chromium and Firefox, from file:// and over HTTP
+# (tests/page_test.js, driven by puppeteer-core from npm, pinned by
+# web/package-lock.json); the platform's tables run on the program taken
+# out of it.
 include(${CMAKE_CURRENT_LIST_DIR}/zip.cmake)
+
+set(BIN2DEC_PAGE_FILES
+	LICENSE README.txt bin2dec-192.png bin2dec-512.png bin2dec.js bin2dec.svg bin2dec.wasm bin2dec.wasm.js
+	index.html manifest.webmanifest page.css page.js sw.js)
+set(BIN2DEC_PAGE_ICON_SIZES 192 512)
 
 function(bin2dec_page_file platform out)
 	set(${out} bin2dec-${PROJECT_VERSION}-${platform}.zip PARENT_SCOPE)
 endfunction()
 
-# The npm packages, installed as the lock file has them in the build's
-# BIN2DEC_NODE_MODULES, and the README.
+# The browser driver of the tests, installed as the lock file has them in
+# the build's BIN2DEC_NODE_MODULES; the README and the worker, which carry
+# the version.
 function(bin2dec_page_dist platform file)
 	bin2dec_needs_program(NPM npm npm ${file})
 	bin2dec_needs_program(ZIP zip zip ${file})
+	bin2dec_needs_program(RSVG_CONVERT rsvg-convert librsvg2-bin ${file})
 	set(npm ${CMAKE_BINARY_DIR}/npm)
 	configure_file(${PROJECT_SOURCE_DIR}/web/package.json ${npm}/package.json COPYONLY)
 	configure_file(${PROJECT_SOURCE_DIR}/web/package-lock.json ${npm}/package-lock.json COPYONLY)
@@ -25,14 +35,17 @@ function(bin2dec_page_dist platform file)
 		COMMAND ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
 		WORKING_DIRECTORY ${npm}
 		DEPENDS ${npm}/package.json ${npm}/package-lock.json
-		COMMENT "npm ci: the page's terminal and the browser driver"
+		COMMENT "npm ci: the browser driver of the page's tests"
 		VERBATIM)
 	add_custom_target(bin2dec_npm DEPENDS ${installed})
 	set(BIN2DEC_DIST_DEPENDS ${BIN2DEC_DIST_DEPENDS} bin2dec_npm PARENT_SCOPE)
 	set(BIN2DEC_NODE_MODULES ${npm}/node_modules PARENT_SCOPE)
 	set(BIN2DEC_ZIP ${ZIP} PARENT_SCOPE)
-	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${CMAKE_BINARY_DIR}/page-text/README.txt @ONLY)
-	set(BIN2DEC_PAGE_README ${CMAKE_BINARY_DIR}/page-text/README.txt PARENT_SCOPE)
+	set(BIN2DEC_RSVG_CONVERT ${RSVG_CONVERT} PARENT_SCOPE)
+	set(text ${CMAKE_BINARY_DIR}/page-text)
+	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${text}/README.txt @ONLY)
+	configure_file(${PROJECT_SOURCE_DIR}/web/sw.js.in ${text}/sw.js @ONLY)
+	set(BIN2DEC_PAGE_TEXT ${text} PARENT_SCOPE)
 endfunction()
 
 # The platform's .wasm, beside its program, into VAR.
@@ -41,27 +54,26 @@ function(bin2dec_page_wasm platform var)
 	set(${var} ${wasm} PARENT_SCOPE)
 endfunction()
 
-# bin2dec.wasm.js, which holds WASM as base64, into VAR.
-function(bin2dec_page_embedded wasm var)
-	bin2dec_output(base64 sh -c "base64 < \"$0\" | tr -d '\\n'" ${wasm})
-	set(${var} "window.bin2decWasm = \"${base64}\";\n" PARENT_SCOPE)
-endfunction()
-
 function(bin2dec_page_make platform file)
 	bin2dec_page_wasm(${platform} wasm)
 	set(made ${BIN2DEC_DIST_WORK}/page-made)
 	file(REMOVE_RECURSE ${made})
 	file(MAKE_DIRECTORY ${made})
-	set(xterm ${BIN2DEC_NODE_MODULES}/@xterm/xterm)
-	configure_file(${xterm}/LICENSE ${made}/LICENSE.xterm COPYONLY)
-	bin2dec_page_embedded(${wasm} embedded)
-	file(WRITE ${made}/bin2dec.wasm.js "${embedded}")
+	# The .wasm as base64, in a script a page opened from its file can load.
+	bin2dec_output(base64 sh -c "base64 < \"$0\" | tr -d '\\n'" ${wasm})
+	file(WRITE ${made}/bin2dec.wasm.js "window.bin2decWasm = \"${base64}\";\n")
+	set(icons)
+	foreach(size IN LISTS BIN2DEC_PAGE_ICON_SIZES)
+		bin2dec_run(${BIN2DEC_RSVG_CONVERT} -w ${size} -h ${size} -o ${made}/bin2dec-${size}.png
+			${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
+		list(APPEND icons ${made}/bin2dec-${size}.png)
+	endforeach()
+	set(web ${PROJECT_SOURCE_DIR}/web)
 	bin2dec_zip(${file}
-		${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-		${xterm}/lib/xterm.js ${xterm}/css/xterm.css ${made}/LICENSE.xterm
+		${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${BIN2DEC_PAGE_TEXT}/sw.js
 		${BIN2DEC_${platform}_PROGRAM} ${wasm} ${made}/bin2dec.wasm.js
-		${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg
-		${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_README})
+		${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg ${icons}
+		${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_TEXT}/README.txt)
 endfunction()
 
 function(bin2dec_page_check platform file)
@@ -69,11 +81,7 @@ function(bin2dec_page_check platform file)
 	string(REGEX REPLACE "\\.zip$" "" folder ${file})
 	bin2dec_output(names ${CMAKE_COMMAND} -E tar tf ${artifact})
 	string(REPLACE "\n" ";" names "${names}")
-	set(expected)
-	foreach(name LICENSE LICENSE.xterm README.txt bin2dec.js bin2dec.svg bin2dec.wasm bin2dec.wasm.js
-			index.html page.js xterm.css xterm.js)
-		list(APPEND expected ${folder}/${name})
-	endforeach()
+	list(TRANSFORM BIN2DEC_PAGE_FILES PREPEND ${folder}/ OUTPUT_VARIABLE expected)
 	if(NOT names STREQUAL expected)
 		bin2dec_fail("it holds ${names}")
 	endif()
@@ -85,11 +93,20 @@ function(bin2dec_page_check platform file)
 	if(differs)
 		bin2dec_fail("bin2dec.wasm is not the one built for ${platform}")
 	endif()
-	# The embedded copy is the same program.
-	file(READ ${page}/bin2dec.wasm.js found)
-	bin2dec_page_embedded(${wasm} embedded)
-	if(NOT found STREQUAL embedded)
+	# The embedded copy, decoded, is the same program.
+	file(READ ${page}/bin2dec.wasm.js embedded)
+	if(NOT embedded MATCHES "^window\\.bin2decWasm = \"([A-Za-z0-9+/=]+)\";\n$")
+		bin2dec_fail("bin2dec.wasm.js is not one base64 string")
+	endif()
+	file(WRITE ${unpacked}/embedded.base64 "${CMAKE_MATCH_1}")
+	bin2dec_run(sh -c "base64 -d < \"$0\" > \"$1\"" ${unpacked}/embedded.base64 ${unpacked}/embedded.wasm)
+	execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/embedded.wasm ${wasm} RESULT_VARIABLE differs)
+	if(differs)
 		bin2dec_fail("bin2dec.wasm.js does not hold bin2dec.wasm")
+	endif()
+	file(READ ${page}/sw.js worker)
+	if(NOT worker MATCHES "'bin2dec-${PROJECT_VERSION}'")
+		bin2dec_fail("sw.js's cache is not named for ${PROJECT_VERSION}")
 	endif()
 	file(READ ${page}/index.html html)
 	if(NOT html MATCHES "Content-Security-Policy" OR NOT html MATCHES "<html lang=\"fr\">")
