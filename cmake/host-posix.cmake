@@ -1,7 +1,7 @@
-# The POSIX host: standard input read by input.cpp, and for the closing
-# pause a terminal's one-key wait (pause_posix.cpp).  What it installs is a
+# The POSIX host: standard input read as it comes, and for the closing
+# pause a terminal's one-key wait (host_posix.cpp).  What it installs is a
 # Unix program's: the program, its man page, its menu entry.
-target_sources(bin2dec PRIVATE src/input.cpp src/pause_posix.cpp)
+target_sources(bin2dec PRIVATE src/host_posix.cpp)
 
 set(BIN2DEC_FULLY_STATIC ${BIN2DEC_${BIN2DEC_THIS_PLATFORM}_LINK})
 if(NOT BIN2DEC_RELEASE)

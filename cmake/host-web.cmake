@@ -1,19 +1,19 @@
 # The web host: the program compiled to WebAssembly, bin2dec.js and
-# bin2dec.wasm, for a page's terminal (web/) or for node; web.cpp hands its
-# reads and its closing wait to whoever runs it.
-target_sources(bin2dec PRIVATE src/web.cpp)
+# bin2dec.wasm, for a page (web/) or for node; host_web.cpp hands its reads
+# and its closing wait to whoever runs it.
+target_sources(bin2dec PRIVATE src/host_web.cpp)
 
 # A read waits on a promise, through Asyncify.  Instrumenting every function
 # that might be on the stack then would double the .wasm, so only those
-# that can be are: the program's (host_pause is inlined into main), the
-# stream buffer's, and the parts of the standard library's integer
+# that can be are: the program's, the host's, the shared stream buffer's,
+# and the parts of the standard library's integer
 # extraction that read from it.  Which those are depends on what the
 # optimiser inlines, so the program is always built with the same options;
 # the tests show it right.
 set(char_traits "std::__2::char_traits<char>")
 set(iterator "std::__2::istreambuf_iterator<char, ${char_traits} >")
 set(can_wait
-	"main" "lire*" "*Input::*"
+	"main" "lire*" "host_read*" "host_pause*" "*Input::*"
 	"std::__2::basic_streambuf<char, ${char_traits} >::*"
 	"${iterator}::*"
 	"*std::__2::operator==<char, ${char_traits} >*"

@@ -1,8 +1,8 @@
-# The Windows host: standard input read by input.cpp through the C
-# runtime, the command processor's own pause (pause_windows.cpp), and what
-# Windows shows of the program: its icon and version resource.
+# The Windows host: standard input read through the C runtime, the command
+# processor's own pause (host_windows.cpp), and what Windows shows of the
+# program: its icon and version resource.
 enable_language(RC)
-target_sources(bin2dec PRIVATE src/input.cpp src/pause_windows.cpp)
+target_sources(bin2dec PRIVATE src/host_windows.cpp)
 
 if(BIN2DEC_STATIC_RUNTIME)
 	# A console program is copied around on Windows: it must not need the

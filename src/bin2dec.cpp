@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "host.hpp"
+#include "input.hpp"
 
 static std::int32_t nombre;
 static std::int32_t bit0, bit1, bit2, bit3, bit4, bit5, bit6, bit7;
@@ -47,7 +48,7 @@ static int report(const char *what, int error)
 
 int main()
 {
-	std::cin.rdbuf(host_stdin());
+	std::cin.rdbuf(standard_input());
 
 	ecrire("enter les nombres binaires un a un en partant de la gauche(0<nombre<1)");
 
@@ -73,7 +74,7 @@ int main()
 
 	host_pause();
 
-	const int read_status = report("read", host_stdin_error());
+	const int read_status = report("read", standard_input_error());
 	const int write_status = report("write", write_error);
 	return read_status | write_status;
 }

@@ -1,32 +1,16 @@
-// Standard input, read through a buffer of the program's own.
-#include <cerrno>
-#include <streambuf>
+// Standard input, read through a buffer of the program's own, the same on
+// every host: only the read itself is the host's.
+#include "input.hpp"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <cerrno>
 
 #include "host.hpp"
 
 namespace {
 
-// The runtime's raw read of standard input.  On Windows it is the text-mode
-// read of the C runtime, so a CR LF line end reads as one line end, as it
-// does through stdio.
-long read_stdin(char *buffer, unsigned size)
-{
-#ifdef _WIN32
-	return _read(0, buffer, size);
-#else
-	return static_cast<long>(read(STDIN_FILENO, buffer, size));
-#endif
-}
-
 // One read takes whatever has arrived, up to a buffer's worth: a line from
 // a terminal, a large block from a file or a pipe, so that long runs of
-// blanks or digits cost a system call per 64 KiB and not per character.  A
+// blanks or digits cost a read per 64 KiB and not per character.  A
 // failed read is remembered, and told apart from the end of input.
 class Input : public std::streambuf {
 public:
@@ -38,7 +22,7 @@ protected:
 		if (error_ != 0)
 			return traits_type::eof();
 		long got;
-		while ((got = read_stdin(buffer_, sizeof buffer_)) < 0 && errno == EINTR)
+		while ((got = host_read(buffer_, sizeof buffer_)) < 0 && errno == EINTR)
 			;
 		if (got <= 0) {
 			if (got < 0)
@@ -66,12 +50,12 @@ Input &input()
 
 } // namespace
 
-std::streambuf *host_stdin()
+std::streambuf *standard_input()
 {
 	return &input();
 }
 
-int host_stdin_error()
+int standard_input_error()
 {
 	return input().error();
 }
