@@ -44,8 +44,8 @@ private:
 // Made on first use, not before main: building a stream buffer may throw.
 Input &input()
 {
-	static Input standard_input;
-	return standard_input;
+	static Input buffer;
+	return buffer;
 }
 
 } // namespace

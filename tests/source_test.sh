@@ -32,6 +32,20 @@ if [ -n "$(find . -newer "$work/now" | head -n 1)" ]; then
 	exit 1
 fi
 
+# A packager's plain build, as distributions' build helpers run it: only a
+# compiler needed, no warning flags added, no tests built, and installed.
+cmake -S . -B build-plain -DCMAKE_BUILD_TYPE=Release > "$work/plain.log" 2>&1 &&
+	cmake --build build-plain >> "$work/plain.log" 2>&1 &&
+	cmake --install build-plain --prefix "$work/prefix" >> "$work/plain.log" 2>&1 ||
+	{ tail -n 30 "$work/plain.log"; exit 1; }
+if grep -rqE -- '-W(all|extra|pedantic)' build-plain --include='*.ninja' --include='flags.make' ||
+	[ -e build-plain/tests ]; then
+	echo "source: the plain build added warning flags, or tests" >&2
+	exit 1
+fi
+converts_right - "$work/prefix/bin/bin2dec"
+rm -rf build-plain
+
 cmake --preset default > "$work/build.log" 2>&1 && cmake --build --preset default >> "$work/build.log" 2>&1 ||
 	{ tail -n 30 "$work/build.log"; exit 1; }
 converts_right - build/bin2dec
@@ -39,4 +53,4 @@ cmake --workflow --preset default > "$work/test.log" 2>&1 || { tail -n 60 "$work
 grep -E 'tests passed|Skipped' "$work/test.log"
 grep -h '^skipped:' build/Testing/Temporary/LastTest*.log
 grep -q 'package.DEB .*Skipped' "$work/test.log" || { echo "source: the package test was not skipped" >&2; exit 1; }
-echo "ok: built from $(basename "$tarball") without git or Debian's tools; it converts right and passes its tests"
+echo "ok: built from $(basename "$tarball") without git or Debian's tools, as a packager and as the README says; it converts right and passes its tests"
