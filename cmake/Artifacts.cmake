@@ -44,11 +44,37 @@ macro(bin2dec_artifact_kind kind)
 	include(${PROJECT_SOURCE_DIR}/cmake/artifacts/${kind}.cmake)
 endmacro()
 
+# A package format's name of PLATFORM's processor, from the table of
+# PROCESSOR=NAME pairs its kind keeps in BIN2DEC_<FORMAT>_ARCHITECTURES,
+# into VAR.
+function(bin2dec_architecture format platform var)
+	set(processor ${BIN2DEC_${platform}_PROCESSOR})
+	set(found)
+	foreach(pair IN LISTS BIN2DEC_${format}_ARCHITECTURES)
+		if(pair MATCHES "^${processor}=(.+)$")
+			set(found ${CMAKE_MATCH_1})
+		endif()
+	endforeach()
+	if(NOT found)
+		message(FATAL_ERROR "${format} has no name for the processor ${processor} (BIN2DEC_${format}_ARCHITECTURES)")
+	endif()
+	set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 # Calls bin2dec_<KIND>_<HOOK> with the other arguments, if the kind has it.
 macro(bin2dec_artifact_hook kind hook)
 	if(COMMAND bin2dec_${kind}_${hook})
 		cmake_language(CALL bin2dec_${kind}_${hook} ${ARGN})
 	endif()
+endmacro()
+
+# For Windows users, README.txt and LICENSE.txt with Windows line ends, in
+# BIN2DEC_WINDOWS_TEXT (the zip and the installer have them).
+macro(bin2dec_windows_texts)
+	set(BIN2DEC_WINDOWS_TEXT ${CMAKE_BINARY_DIR}/windows-text)
+	configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_WINDOWS_TEXT}/README.txt
+		@ONLY NEWLINE_STYLE CRLF)
+	configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_WINDOWS_TEXT}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 endmacro()
 
 # The helpers of make and check.
@@ -166,4 +192,63 @@ function(bin2dec_cpack generator build output)
 	if(failed)
 		bin2dec_fail("cpack -G ${generator} failed in ${build}")
 	endif()
+endfunction()
+
+# The archives: the same names, modes, times and order in every build.
+
+# The zip FILE of one folder holding FILES, every file 644.
+function(bin2dec_zip file)
+	string(REGEX REPLACE "\\.zip$" "" folder_name ${file})
+	set(work ${BIN2DEC_DIST_WORK}/zip)
+	bin2dec_archive_folder(${work}/${folder_name} "" ${ARGN})
+	file(GLOB_RECURSE entries RELATIVE ${work} ${work}/${folder_name}/*)
+	list(SORT entries)
+	bin2dec_run(touch -d @${BIN2DEC_SOURCE_DATE_EPOCH} ${work}/${folder_name})
+	execute_process(COMMAND touch -d @${BIN2DEC_SOURCE_DATE_EPOCH} ${entries}
+		WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
+	if(NOT failed)
+		execute_process(
+			COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${BIN2DEC_ZIP} -X -D -q ${BIN2DEC_DIST_DIR}/${file} ${entries}
+			WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
+	endif()
+	if(failed)
+		bin2dec_fail("zip failed")
+	endif()
+endfunction()
+
+# FOLDER, in PARENT, as the tar.gz ARCHIVE.
+function(bin2dec_tar_gz parent folder archive)
+	execute_process(
+		COMMAND sh -c "tar --sort=name --owner=0 --group=0 --numeric-owner --format=gnu --mtime=@$0 -cf - \"$1\" | gzip -9n > \"$2\""
+			${BIN2DEC_SOURCE_DATE_EPOCH} ${folder} ${archive}
+		WORKING_DIRECTORY ${parent}
+		RESULT_VARIABLE failed)
+	if(failed)
+		bin2dec_fail("tar failed")
+	endif()
+endfunction()
+
+# Every member of the tar.gz ARCHIVE is owned by 0/0.
+function(bin2dec_check_tar_owners archive)
+	bin2dec_output(listing tar tvzf ${archive} --numeric-owner)
+	string(REGEX MATCHALL "(^|\n)[^ ]+ +[^ ]+" owners "${listing}")
+	list(TRANSFORM owners REPLACE "^\n?[^ ]+ +" "")
+	list(REMOVE_DUPLICATES owners)
+	if(NOT owners STREQUAL "0/0")
+		bin2dec_fail("owners ${owners}")
+	endif()
+endfunction()
+
+# The test tables of PLATFORM run on its program as it is downloaded:
+# taken out of the zip FILE by a test that the tables' fixture starts
+# with, into BIN2DEC_<platform>_DOWNLOADED_PROGRAM.
+function(bin2dec_unzip_for_tests platform file)
+	string(REGEX REPLACE "\\.zip$" "" folder ${file})
+	set(unzipped ${CMAKE_CURRENT_BINARY_DIR}/unzipped-${platform})
+	file(MAKE_DIRECTORY ${unzipped})
+	cmake_path(GET BIN2DEC_${platform}_PROGRAM FILENAME program)
+	add_test(NAME ${platform}.unzip COMMAND ${CMAKE_COMMAND} -E tar xf ${BIN2DEC_DIST_DIR}/${file}
+		WORKING_DIRECTORY ${unzipped})
+	set_tests_properties(${platform}.unzip PROPERTIES FIXTURES_SETUP ${platform})
+	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${unzipped}/${folder}/${program} PARENT_SCOPE)
 endfunction()

@@ -5,10 +5,10 @@
 #               processor are a row's is that platform's build; any other
 #               row is cross-built, in a build of its own under it.
 #   HOST        the seam behind src/host.hpp that it compiles: posix,
-#               windows or web.  cmake/host-<HOST>.cmake adds it, with all
+#               windows or web.  cmake/hosts/<HOST>.cmake adds it, with all
 #               that only that host needs.
 #   PROGRAM_NAME  the program's file name (default bin2dec).
-#   TOOLCHAIN   cmake/<TOOLCHAIN>.cmake cross-builds for the platform.
+#   TOOLCHAIN   cmake/toolchains/<TOOLCHAIN>.cmake cross-builds for the platform.
 #   RUN         how its programs run on this machine: qemu (qemu-<PROCESSOR>
 #               with the C library in SYSROOT), wine, or node (a program
 #               for the web host, outside a page).
@@ -18,15 +18,14 @@
 #               where the C library has no static-PIE start file.
 #   HARDEN, HARDEN_LINK  compile and link options that only this
 #               platform's compiler takes, for its release program.
-#   DEB, RPM    the architecture's name in Debian and RPM packages.
 #   ARTIFACTS   what the release holds for it: a kind of artifact each,
 #               cmake/artifacts/<kind>.cmake.
 set(BIN2DEC_PLATFORM_COLUMNS
-	SYSTEM PROCESSOR HOST PROGRAM_NAME TOOLCHAIN RUN SYSROOT TABLES LINK HARDEN HARDEN_LINK DEB RPM ARTIFACTS)
+	SYSTEM PROCESSOR HOST PROGRAM_NAME TOOLCHAIN RUN SYSROOT TABLES LINK HARDEN HARDEN_LINK ARTIFACTS)
 set(BIN2DEC_ALL_PLATFORMS)
 function(bin2dec_platform name)
 	cmake_parse_arguments(PARSE_ARGV 1 row ""
-		"SYSTEM;PROCESSOR;HOST;PROGRAM_NAME;TOOLCHAIN;RUN;SYSROOT;LINK;DEB;RPM"
+		"SYSTEM;PROCESSOR;HOST;PROGRAM_NAME;TOOLCHAIN;RUN;SYSROOT;LINK"
 		"TABLES;HARDEN;HARDEN_LINK;ARTIFACTS")
 	if(NOT row_PROGRAM_NAME)
 		set(row_PROGRAM_NAME bin2dec)
@@ -39,13 +38,13 @@ endfunction()
 
 bin2dec_platform(amd64 SYSTEM Linux PROCESSOR x86_64 HOST posix
 	LINK static-pie HARDEN -fcf-protection HARDEN_LINK LINKER:-z,pack-relative-relocs
-	DEB amd64 RPM x86_64 ARTIFACTS deb rpm tarball)
+	ARTIFACTS deb rpm tarball)
 bin2dec_platform(arm64 SYSTEM Linux PROCESSOR aarch64 HOST posix TOOLCHAIN aarch64-linux-gnu
 	RUN qemu SYSROOT /usr/aarch64-linux-gnu TABLES dialogue
-	LINK static-pie DEB arm64 RPM aarch64 ARTIFACTS deb rpm tarball)
+	LINK static-pie ARTIFACTS deb rpm tarball)
 bin2dec_platform(riscv64 SYSTEM Linux PROCESSOR riscv64 HOST posix TOOLCHAIN riscv64-linux-gnu
 	RUN qemu SYSROOT /usr/riscv64-linux-gnu TABLES dialogue
-	LINK static DEB riscv64 ARTIFACTS deb tarball)
+	LINK static ARTIFACTS deb tarball)
 bin2dec_platform(windows SYSTEM Windows PROCESSOR x86_64 HOST windows TOOLCHAIN mingw-w64-x86_64
 	PROGRAM_NAME bin2dec.exe RUN wine TABLES dialogue io_error ARTIFACTS zip installer)
 bin2dec_platform(web SYSTEM Emscripten PROCESSOR x86 HOST web TOOLCHAIN emscripten

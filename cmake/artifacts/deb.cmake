@@ -2,8 +2,12 @@
 # entry, icon, metainfo, changelog and copyright.  Made by cpack in the
 # platform's build; checked unpacked, and by lintian.
 
+# Debian's name of each processor, as CMake names it.
+set(BIN2DEC_DEB_ARCHITECTURES x86_64=amd64 aarch64=arm64 riscv64=riscv64)
+
 function(bin2dec_deb_file platform out)
-	set(${out} bin2dec_${PROJECT_VERSION}_${BIN2DEC_${platform}_DEB}.deb PARENT_SCOPE)
+	bin2dec_architecture(DEB ${platform} architecture)
+	set(${out} bin2dec_${PROJECT_VERSION}_${architecture}.deb PARENT_SCOPE)
 endfunction()
 
 # The release's program is fully static: it depends on no package at all,
@@ -13,7 +17,7 @@ endfunction()
 macro(bin2dec_deb_package)
 	list(APPEND BIN2DEC_PACKAGE_GENERATORS DEB)
 	set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-	set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${BIN2DEC_${BIN2DEC_THIS_PLATFORM}_DEB})
+	bin2dec_architecture(DEB ${BIN2DEC_THIS_PLATFORM} CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
 	set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 	set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 	# Debian writes a blank line of a description as a lone point.
@@ -56,7 +60,8 @@ endfunction()
 function(bin2dec_deb_check platform file)
 	set(artifact ${BIN2DEC_DIST_DIR}/${file})
 	bin2dec_output(architecture dpkg-deb --field ${artifact} Architecture)
-	if(NOT architecture STREQUAL BIN2DEC_${platform}_DEB)
+	bin2dec_architecture(DEB ${platform} expected)
+	if(NOT architecture STREQUAL expected)
 		bin2dec_fail("architecture ${architecture}")
 	endif()
 	bin2dec_output(depends dpkg-deb --field ${artifact} Depends)

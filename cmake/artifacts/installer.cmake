@@ -3,8 +3,6 @@
 # silent installs and uninstalls.  Its script is made from
 # packaging/windows/installer.nsi.in; it is checked under wine in a fresh
 # prefix (tests/installer_test.sh), and for its own version resource.
-include(${CMAKE_CURRENT_LIST_DIR}/zip.cmake)
-
 function(bin2dec_installer_file platform out)
 	string(TOLOWER ${BIN2DEC_${platform}_SYSTEM} system)
 	set(${out} bin2dec-${PROJECT_VERSION}-${system}-${BIN2DEC_${platform}_PROCESSOR}-setup.exe PARENT_SCOPE)
@@ -13,7 +11,7 @@ endfunction()
 # The NSIS script, with every path in it: the program, the texts the zip
 # has, the icon made by the platform's build.
 function(bin2dec_installer_dist platform file)
-	bin2dec_zip_dist(${platform} ${file})
+	bin2dec_windows_texts()
 	set(BIN2DEC_INSTALLER ${BIN2DEC_DIST_DIR}/${file})
 	set(BIN2DEC_WINDOWS_PROGRAM ${BIN2DEC_${platform}_PROGRAM})
 	set(BIN2DEC_ICON ${BIN2DEC_${platform}_BUILD}/icon/bin2dec.ico)
@@ -35,7 +33,6 @@ function(bin2dec_installer_check platform file)
 endfunction()
 
 function(bin2dec_installer_tests platform file)
-	bin2dec_zip_file(${platform} zip)
 	add_test(NAME installer COMMAND sh ${PROJECT_SOURCE_DIR}/tests/installer_test.sh
-		${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_DIST_DIR}/${zip})
+		${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_DIST_DIR}/${BIN2DEC_${platform}_zip_FILE})
 endfunction()

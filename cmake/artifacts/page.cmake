@@ -9,8 +9,6 @@
 # (tests/page_test.js, driven by puppeteer-core from npm, pinned by
 # web/package-lock.json); the platform's tables run on the program taken
 # out of it.
-include(${CMAKE_CURRENT_LIST_DIR}/zip.cmake)
-
 set(BIN2DEC_PAGE_FILES
 	LICENSE README.txt bin2dec-192.png bin2dec-512.png bin2dec.js bin2dec.svg bin2dec.wasm bin2dec.wasm.js
 	index.html manifest.webmanifest page.css page.js sw.js)
@@ -120,7 +118,7 @@ endfunction()
 # platform's tables on its program, and in each browser, opened from the
 # file and over HTTP.
 function(bin2dec_page_tests platform file)
-	bin2dec_zip_tests(${platform} ${file})
+	bin2dec_unzip_for_tests(${platform} ${file})
 	set(program ${BIN2DEC_${platform}_DOWNLOADED_PROGRAM})
 	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${program} PARENT_SCOPE)
 	cmake_path(GET program PARENT_PATH page)

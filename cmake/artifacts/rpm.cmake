@@ -4,8 +4,12 @@
 # every RPM distribution still supported (RHEL 8 has glibc 2.28).  Made by
 # cpack in the platform's build; checked unpacked, and by rpmlint.
 
+# RPM's name of each processor, as CMake names it.
+set(BIN2DEC_RPM_ARCHITECTURES x86_64=x86_64 aarch64=aarch64)
+
 function(bin2dec_rpm_file platform out)
-	set(${out} bin2dec-${PROJECT_VERSION}-1.${BIN2DEC_${platform}_RPM}.rpm PARENT_SCOPE)
+	bin2dec_architecture(RPM ${platform} architecture)
+	set(${out} bin2dec-${PROJECT_VERSION}-1.${architecture}.rpm PARENT_SCOPE)
 endfunction()
 
 # Real metadata, no relocatable prefix, and nothing of the build host or
@@ -13,7 +17,7 @@ endfunction()
 macro(bin2dec_rpm_package)
 	list(APPEND BIN2DEC_PACKAGE_GENERATORS RPM)
 	set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
-	set(CPACK_RPM_PACKAGE_ARCHITECTURE ${BIN2DEC_${BIN2DEC_THIS_PLATFORM}_RPM})
+	bin2dec_architecture(RPM ${BIN2DEC_THIS_PLATFORM} CPACK_RPM_PACKAGE_ARCHITECTURE)
 	set(CPACK_RPM_PACKAGE_LICENSE MIT)
 	set(CPACK_RPM_PACKAGE_URL ${PROJECT_HOMEPAGE_URL})
 	set(CPACK_RPM_PACKAGE_SUMMARY "Convert eight binary digits to a decimal number")
@@ -71,7 +75,8 @@ endfunction()
 function(bin2dec_rpm_check platform file)
 	set(artifact ${BIN2DEC_DIST_DIR}/${file})
 	bin2dec_output(architecture rpm -qp --queryformat %{ARCH} ${artifact})
-	if(NOT architecture STREQUAL BIN2DEC_${platform}_RPM)
+	bin2dec_architecture(RPM ${platform} expected)
+	if(NOT architecture STREQUAL expected)
 		bin2dec_fail("architecture ${architecture}")
 	endif()
 	bin2dec_output(prefixes rpm -qp --queryformat %{PREFIXES} ${artifact})

@@ -5,8 +5,6 @@
 # of the source tree but the folders .gitignore names), with owners and
 # times fixed as in the other archives.  Checked for its names, and built
 # and tested from a fresh folder with no git (tests/source_test.sh).
-include(${CMAKE_CURRENT_LIST_DIR}/tarball.cmake)
-
 function(bin2dec_source_file platform out)
 	set(${out} bin2dec-${PROJECT_VERSION}.tar.gz PARENT_SCOPE)
 endfunction()
@@ -86,7 +84,7 @@ function(bin2dec_source_check platform file)
 		list(REMOVE_ITEM names ${files})
 		bin2dec_fail("it does not hold the release's files; more: ${names}")
 	endif()
-	bin2dec_tarball_owners(${artifact})
+	bin2dec_check_tar_owners(${artifact})
 endfunction()
 
 # Built and tested from the tarball as someone without git would.

@@ -20,18 +20,6 @@ function(bin2dec_tarball_make platform file)
 	bin2dec_tar_gz(${BIN2DEC_DIST_WORK}/tar ${folder_name} ${BIN2DEC_DIST_DIR}/${file})
 endfunction()
 
-# FOLDER, in PARENT, as the tar.gz ARCHIVE.
-function(bin2dec_tar_gz parent folder archive)
-	execute_process(
-		COMMAND sh -c "tar --sort=name --owner=0 --group=0 --numeric-owner --format=gnu --mtime=@$0 -cf - \"$1\" | gzip -9n > \"$2\""
-			${BIN2DEC_SOURCE_DATE_EPOCH} ${folder} ${archive}
-		WORKING_DIRECTORY ${parent}
-		RESULT_VARIABLE failed)
-	if(failed)
-		bin2dec_fail("tar failed")
-	endif()
-endfunction()
-
 function(bin2dec_tarball_check platform file)
 	set(artifact ${BIN2DEC_DIST_DIR}/${file})
 	string(REGEX REPLACE "\\.tar\\.gz$" "" folder ${file})
@@ -40,7 +28,7 @@ function(bin2dec_tarball_check platform file)
 	if(NOT names STREQUAL expected)
 		bin2dec_fail("it holds:\n${names}")
 	endif()
-	bin2dec_tarball_owners(${artifact})
+	bin2dec_check_tar_owners(${artifact})
 	bin2dec_check_folder(unpacked unpacked)
 	bin2dec_run(tar xzf ${artifact} -C ${unpacked})
 	set(program ${unpacked}/${folder}/bin2dec)
@@ -53,16 +41,5 @@ function(bin2dec_tarball_check platform file)
 		file(MAKE_DIRECTORY ${unpacked}/root)
 		file(COPY ${program} DESTINATION ${unpacked}/root)
 		bin2dec_converts_right("chroot;${unpacked}/root" /bin2dec)
-	endif()
-endfunction()
-
-# Every member of the tar.gz ARCHIVE is owned by 0/0.
-function(bin2dec_tarball_owners archive)
-	bin2dec_output(listing tar tvzf ${archive} --numeric-owner)
-	string(REGEX MATCHALL "(^|\n)[^ ]+ +[^ ]+" owners "${listing}")
-	list(TRANSFORM owners REPLACE "^\n?[^ ]+ +" "")
-	list(REMOVE_DUPLICATES owners)
-	if(NOT owners STREQUAL "0/0")
-		bin2dec_fail("owners ${owners}")
 	endif()
 endfunction()

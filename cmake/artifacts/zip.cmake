@@ -8,13 +8,9 @@ function(bin2dec_zip_file platform out)
 	set(${out} bin2dec-${PROJECT_VERSION}-${system}-${BIN2DEC_${platform}_PROCESSOR}.zip PARENT_SCOPE)
 endfunction()
 
-# For Windows users, text files with Windows line ends, in
-# BIN2DEC_WINDOWS_TEXT (the installer has them too).
 function(bin2dec_zip_dist platform file)
-	set(text ${CMAKE_BINARY_DIR}/windows-text)
-	configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${text}/README.txt @ONLY NEWLINE_STYLE CRLF)
-	configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${text}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-	set(BIN2DEC_WINDOWS_TEXT ${text} PARENT_SCOPE)
+	bin2dec_windows_texts()
+	set(BIN2DEC_WINDOWS_TEXT ${BIN2DEC_WINDOWS_TEXT} PARENT_SCOPE)
 	bin2dec_needs_program(ZIP zip zip ${file})
 	set(BIN2DEC_ZIP ${ZIP} PARENT_SCOPE)
 endfunction()
@@ -24,26 +20,6 @@ endfunction()
 function(bin2dec_zip_make platform file)
 	bin2dec_zip(${file} ${BIN2DEC_${platform}_PROGRAM}
 		${BIN2DEC_WINDOWS_TEXT}/LICENSE.txt ${BIN2DEC_WINDOWS_TEXT}/README.txt)
-endfunction()
-
-# The zip FILE of one folder holding FILES, every file 644.
-function(bin2dec_zip file)
-	string(REGEX REPLACE "\\.zip$" "" folder_name ${file})
-	set(work ${BIN2DEC_DIST_WORK}/zip)
-	bin2dec_archive_folder(${work}/${folder_name} "" ${ARGN})
-	file(GLOB_RECURSE entries RELATIVE ${work} ${work}/${folder_name}/*)
-	list(SORT entries)
-	bin2dec_run(touch -d @${BIN2DEC_SOURCE_DATE_EPOCH} ${work}/${folder_name})
-	execute_process(COMMAND touch -d @${BIN2DEC_SOURCE_DATE_EPOCH} ${entries}
-		WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
-	if(NOT failed)
-		execute_process(
-			COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 ${BIN2DEC_ZIP} -X -D -q ${BIN2DEC_DIST_DIR}/${file} ${entries}
-			WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
-	endif()
-	if(failed)
-		bin2dec_fail("zip failed")
-	endif()
 endfunction()
 
 function(bin2dec_zip_check platform file)
@@ -83,14 +59,8 @@ function(bin2dec_check_version_resource file)
 endfunction()
 
 # The platform's test tables run on the program as it is downloaded: taken
-# out of the zip, by a test that the tables' fixture starts with.
+# out of the zip.
 function(bin2dec_zip_tests platform file)
-	string(REGEX REPLACE "\\.zip$" "" folder ${file})
-	set(unzipped ${CMAKE_CURRENT_BINARY_DIR}/unzipped-${platform})
-	file(MAKE_DIRECTORY ${unzipped})
-	cmake_path(GET BIN2DEC_${platform}_PROGRAM FILENAME program)
-	add_test(NAME ${platform}.unzip COMMAND ${CMAKE_COMMAND} -E tar xf ${BIN2DEC_DIST_DIR}/${file}
-		WORKING_DIRECTORY ${unzipped})
-	set_tests_properties(${platform}.unzip PROPERTIES FIXTURES_SETUP ${platform})
-	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${unzipped}/${folder}/${program} PARENT_SCOPE)
+	bin2dec_unzip_for_tests(${platform} ${file})
+	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${BIN2DEC_${platform}_DOWNLOADED_PROGRAM} PARENT_SCOPE)
 endfunction()
