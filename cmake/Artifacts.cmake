@@ -8,23 +8,49 @@
 #   bin2dec_<kind>_dist(P FILE)   optional, in the build that makes the
 #                                 release: what making it needs beyond P's
 #                                 build (inputs made at configure time,
-#                                 BIN2DEC_DIST_DEPENDS).
-#   bin2dec_<kind>_make(P FILE)   makes BIN2DEC_DIST_DIR/FILE (script mode,
-#                                 from the `dist` target).
-#   bin2dec_<kind>_check(P FILE)  checks it as it is downloaded (script
+#                                 tools), handed to the scripts below with
+#                                 bin2dec_dist_setting; targets to build
+#                                 first in BIN2DEC_DIST_DEPENDS.
+#   bin2dec_<kind>_packed_program(P FILE OUT)  optional: where in the
+#                                 artifact its check finds the program, for
+#                                 a kind whose program the platform's test
+#                                 tables run as it is downloaded.
+#   bin2dec_<kind>_make()         makes it in BIN2DEC_DIST_DIR (script
+#                                 mode, from the `dist` target).
+#   bin2dec_<kind>_check()        checks it as it is downloaded (script
 #                                 mode, the test dist.FILE).
 #   bin2dec_<kind>_tests(P FILE)  optional: its tests beyond that check.
 #
-# In script mode the modules see every BIN2DEC_ variable of the build that
-# makes the release (dist-config.cmake), and the helpers below.
+# Configure writes one record per artifact (bin2dec_write_record), which
+# make and check read, and the tests too: its kind, platform and file
+# (BIN2DEC_ARTIFACT_KIND, BIN2DEC_ARTIFACT_PLATFORM, BIN2DEC_ARTIFACT),
+# and BIN2DEC_ARTIFACT_<field> for each of BIN2DEC_RECORD_FIELDS: the
+# platform's program and build, the launcher its programs run with here,
+# its row's system, processor, link and how it runs; and where in the
+# artifact its program is (PACKED_PROGRAM).  Beside the record, make and
+# check see the project-wide values and the kinds' settings that
+# dist-config.cmake holds, and the helpers below.
+set(BIN2DEC_RECORD_FIELDS PROGRAM BUILD LAUNCHER SYSTEM PROCESSOR LINK RUN)
 
-# The kind, platform and file of ARTIFACT, an entry of BIN2DEC_ARTIFACTS
-# (KIND/PLATFORM/FILE), into the variables named.
-macro(bin2dec_artifact_parts artifact kind_var platform_var file_var)
-	string(REPLACE "/" ";" bin2dec_parts ${artifact})
-	list(GET bin2dec_parts 0 ${kind_var})
-	list(GET bin2dec_parts 1 ${platform_var})
-	list(GET bin2dec_parts 2 ${file_var})
+# The record of the artifact FILE of KIND for PLATFORM, whose program is at
+# PACKED in it (empty: none that the tables run), written to RECORD.
+function(bin2dec_write_record record kind platform file packed)
+	set(text "set(BIN2DEC_ARTIFACT [==[${file}]==])\nset(BIN2DEC_ARTIFACT_KIND ${kind})\n")
+	string(APPEND text "set(BIN2DEC_ARTIFACT_PLATFORM ${platform})\n")
+	foreach(field IN LISTS BIN2DEC_RECORD_FIELDS)
+		string(APPEND text "set(BIN2DEC_ARTIFACT_${field} [==[${BIN2DEC_${platform}_${field}}]==])\n")
+	endforeach()
+	string(APPEND text "set(BIN2DEC_ARTIFACT_PACKED_PROGRAM [==[${packed}]==])\n")
+	file(WRITE ${record} "${text}")
+endfunction()
+
+# In a kind's dist hook: NAME, which its make or check needs, is VALUE, in
+# the release's scripts too.
+macro(bin2dec_dist_setting name value)
+	set(${name} "${value}")
+	set(${name} "${value}" PARENT_SCOPE)
+	list(APPEND BIN2DEC_DIST_SETTINGS ${name})
+	set(BIN2DEC_DIST_SETTINGS ${BIN2DEC_DIST_SETTINGS} PARENT_SCOPE)
 endmacro()
 
 # At configure time: VAR is the program NAME, which making FILE needs
@@ -44,11 +70,9 @@ macro(bin2dec_artifact_kind kind)
 	include(${PROJECT_SOURCE_DIR}/cmake/artifacts/${kind}.cmake)
 endmacro()
 
-# A package format's name of PLATFORM's processor, from the table of
-# PROCESSOR=NAME pairs its kind keeps in BIN2DEC_<FORMAT>_ARCHITECTURES,
-# into VAR.
-function(bin2dec_architecture format platform var)
-	set(processor ${BIN2DEC_${platform}_PROCESSOR})
+# A package format's name of PROCESSOR, from the table of PROCESSOR=NAME
+# pairs its kind keeps in BIN2DEC_<FORMAT>_ARCHITECTURES, into VAR.
+function(bin2dec_architecture format processor var)
 	set(found)
 	foreach(pair IN LISTS BIN2DEC_${format}_ARCHITECTURES)
 		if(pair MATCHES "^${processor}=(.+)$")
@@ -71,7 +95,7 @@ endmacro()
 # For Windows users, README.txt and LICENSE.txt with Windows line ends, in
 # BIN2DEC_WINDOWS_TEXT (the zip and the installer have them).
 macro(bin2dec_windows_texts)
-	set(BIN2DEC_WINDOWS_TEXT ${CMAKE_BINARY_DIR}/windows-text)
+	bin2dec_dist_setting(BIN2DEC_WINDOWS_TEXT ${CMAKE_BINARY_DIR}/windows-text)
 	configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_WINDOWS_TEXT}/README.txt
 		@ONLY NEWLINE_STYLE CRLF)
 	configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_WINDOWS_TEXT}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
@@ -151,19 +175,19 @@ function(bin2dec_check_static program link)
 	endif()
 endfunction()
 
-# PROGRAM, taken out of an artifact of PLATFORM, is the platform's release
-# program: the same bytes as its build's, linked as its row says, and it
-# converts right where it runs here.
-function(bin2dec_check_program platform program)
-	execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${program} ${BIN2DEC_${platform}_PROGRAM}
+# PROGRAM, taken out of the artifact, is its platform's release program:
+# the same bytes as its build's, linked as its row says, and it converts
+# right where it runs here.
+function(bin2dec_check_program program)
+	execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${program} ${BIN2DEC_ARTIFACT_PROGRAM}
 		RESULT_VARIABLE differs)
 	if(differs)
-		bin2dec_fail("${program} is not the program built for ${platform}")
+		bin2dec_fail("${program} is not the program built for ${BIN2DEC_ARTIFACT_PLATFORM}")
 	endif()
-	if(BIN2DEC_${platform}_LINK)
-		bin2dec_check_static(${program} ${BIN2DEC_${platform}_LINK})
+	if(BIN2DEC_ARTIFACT_LINK)
+		bin2dec_check_static(${program} ${BIN2DEC_ARTIFACT_LINK})
 	endif()
-	bin2dec_converts_right(${BIN2DEC_${platform}_LAUNCHER} ${program})
+	bin2dec_converts_right(${BIN2DEC_ARTIFACT_LAUNCHER} ${program})
 endfunction()
 
 # The folder and texts that a kind's archive holds, made with fixed modes
@@ -192,6 +216,18 @@ function(bin2dec_cpack generator build output)
 	if(failed)
 		bin2dec_fail("cpack -G ${generator} failed in ${build}")
 	endif()
+endfunction()
+
+# The Windows resource of FILE, read as Windows reads it (UTF-16), holds
+# the product, its version and copyright, and the strings in ARGN.
+function(bin2dec_check_version_resource file)
+	bin2dec_output(strings strings -e l ${file})
+	string(REPLACE "\n" ";" lines "${strings}")
+	foreach(value ProductName bin2dec ProductVersion ${PROJECT_VERSION} LegalCopyright "${BIN2DEC_COPYRIGHT}" ${ARGN})
+		if(NOT value IN_LIST lines)
+			bin2dec_fail("no '${value}' in its version resource")
+		endif()
+	endforeach()
 endfunction()
 
 # The archives: the same names, modes, times and order in every build.
@@ -239,16 +275,19 @@ function(bin2dec_check_tar_owners archive)
 	endif()
 endfunction()
 
-# The test tables of PLATFORM run on its program as it is downloaded:
-# taken out of the zip FILE by a test that the tables' fixture starts
-# with, into BIN2DEC_<platform>_DOWNLOADED_PROGRAM.
-function(bin2dec_unzip_for_tests platform file)
-	string(REGEX REPLACE "\\.zip$" "" folder ${file})
-	set(unzipped ${CMAKE_CURRENT_BINARY_DIR}/unzipped-${platform})
-	file(MAKE_DIRECTORY ${unzipped})
-	cmake_path(GET BIN2DEC_${platform}_PROGRAM FILENAME program)
-	add_test(NAME ${platform}.unzip COMMAND ${CMAKE_COMMAND} -E tar xf ${BIN2DEC_DIST_DIR}/${file}
-		WORKING_DIRECTORY ${unzipped})
-	set_tests_properties(${platform}.unzip PROPERTIES FIXTURES_SETUP ${platform})
-	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${unzipped}/${folder}/${program} PARENT_SCOPE)
+# The platform's program in the one folder of the archive FILE, which is
+# named as the archive, into VAR.
+function(bin2dec_program_in_folder platform file var)
+	string(REGEX REPLACE "\\.(zip|tar\\.gz)$" "" folder ${file})
+	set(${var} ${folder}/${BIN2DEC_${platform}_PROGRAM_NAME} PARENT_SCOPE)
+endfunction()
+
+# Where the tests find the program of the artifact whose record is read,
+# once they have unpacked it, into VAR: empty when they run none of it.
+function(bin2dec_unpacked_program var)
+	set(program)
+	if(BIN2DEC_ARTIFACT_PACKED_PROGRAM)
+		set(program ${PROJECT_BINARY_DIR}/tests/unzipped-${BIN2DEC_ARTIFACT_PLATFORM}/${BIN2DEC_ARTIFACT_PACKED_PROGRAM})
+	endif()
+	set(${var} "${program}" PARENT_SCOPE)
 endfunction()

@@ -23,8 +23,10 @@ include(cmake/Artifacts.cmake)
 # The artifacts of no one platform, given to their kind as platform `any`:
 # the sources.
 set(BIN2DEC_any_ARTIFACTS source)
-# Each artifact as KIND/PLATFORM/FILE; BIN2DEC_<platform>_<kind>_FILE.
-set(BIN2DEC_ARTIFACTS)
+# One record per artifact (see Artifacts.cmake), in BIN2DEC_RECORDS; the
+# file of each kind of a platform in BIN2DEC_<platform>_<kind>_FILE.
+set(BIN2DEC_RECORDS)
+set(BIN2DEC_DIST_SETTINGS)
 set(BIN2DEC_DIST_DEPENDS)
 foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS ITEMS any)
 	list(APPEND BIN2DEC_DIST_DEPENDS ${BIN2DEC_${platform}_TARGETS})
@@ -33,17 +35,22 @@ foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS ITEMS an
 		cmake_language(CALL bin2dec_${kind}_file ${platform} file)
 		bin2dec_artifact_hook(${kind} dist ${platform} ${file})
 		set(BIN2DEC_${platform}_${kind}_FILE ${file})
-		list(APPEND BIN2DEC_ARTIFACTS ${kind}/${platform}/${file})
+		set(packed "")
+		bin2dec_artifact_hook(${kind} packed_program ${platform} ${file} packed)
+		set(record ${CMAKE_BINARY_DIR}/dist-records/${file}.cmake)
+		bin2dec_write_record(${record} ${kind} ${platform} ${file} "${packed}")
+		list(APPEND BIN2DEC_RECORDS ${record})
 	endforeach()
 endforeach()
 
-# What the scripts that make and check the release know of this build:
-# every BIN2DEC_ variable, and the project's.
+# What the scripts that make and check the release know of this build
+# beside each artifact's record: the project's version and sources, where
+# the release is made, its time, and what the kinds made ready for them.
+list(REMOVE_DUPLICATES BIN2DEC_DIST_SETTINGS)
 set(BIN2DEC_DIST_CONFIG ${CMAKE_BINARY_DIR}/dist-config.cmake)
 set(config "")
-get_cmake_property(variables VARIABLES)
-list(FILTER variables INCLUDE REGEX "^BIN2DEC_")
-foreach(variable IN LISTS variables ITEMS PROJECT_VERSION PROJECT_SOURCE_DIR)
+foreach(variable PROJECT_VERSION PROJECT_SOURCE_DIR BIN2DEC_DIST_DIR BIN2DEC_DIST_WORK BIN2DEC_CHECK_WORK
+		BIN2DEC_SOURCE_DATE_EPOCH BIN2DEC_COPYRIGHT BIN2DEC_RECORDS ${BIN2DEC_DIST_SETTINGS})
 	string(APPEND config "set(${variable} [==[${${variable}}]==])\n")
 endforeach()
 file(WRITE ${BIN2DEC_DIST_CONFIG} "${config}")

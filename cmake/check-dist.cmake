@@ -1,24 +1,24 @@
 cmake_minimum_required(VERSION 3.25)
 # The tests of the release (see Dist.cmake), with CONFIG its dist-config.
-# Without ARTIFACT: BIN2DEC_DIST_DIR holds the release's artifacts and
-# SHA256SUMS, no other file, and the sums are right.  With ARTIFACT, one of
-# BIN2DEC_ARTIFACTS: that artifact, checked by its kind's module.
+# Without RECORD: BIN2DEC_DIST_DIR holds the release's artifacts and
+# SHA256SUMS, no other file, and the sums are right.  With RECORD, one of
+# BIN2DEC_RECORDS: that artifact, checked by its kind's module.
 include(${CONFIG})
 include(${PROJECT_SOURCE_DIR}/cmake/Artifacts.cmake)
 
-if(DEFINED ARTIFACT)
-	bin2dec_artifact_parts(${ARTIFACT} kind platform BIN2DEC_ARTIFACT)
-	bin2dec_artifact_kind(${kind})
-	cmake_language(CALL bin2dec_${kind}_check ${platform} ${BIN2DEC_ARTIFACT})
+if(DEFINED RECORD)
+	include(${RECORD})
+	bin2dec_artifact_kind(${BIN2DEC_ARTIFACT_KIND})
+	cmake_language(CALL bin2dec_${BIN2DEC_ARTIFACT_KIND}_check)
 	message(STATUS "ok: ${BIN2DEC_ARTIFACT}")
 	return()
 endif()
 
 set(BIN2DEC_ARTIFACT ${BIN2DEC_DIST_DIR})
 set(expected SHA256SUMS)
-foreach(artifact IN LISTS BIN2DEC_ARTIFACTS)
-	cmake_path(GET artifact FILENAME file)
-	list(APPEND expected ${file})
+foreach(record IN LISTS BIN2DEC_RECORDS)
+	include(${record})
+	list(APPEND expected ${BIN2DEC_ARTIFACT})
 endforeach()
 list(SORT expected)
 file(GLOB found RELATIVE ${BIN2DEC_DIST_DIR} ${BIN2DEC_DIST_DIR}/*)

@@ -1,17 +1,17 @@
 cmake_minimum_required(VERSION 3.25)
 # Run by the `dist` target (see Dist.cmake), with CONFIG its dist-config:
 # makes BIN2DEC_DIST_DIR anew with every artifact of the release, each by
-# its kind's module, and SHA256SUMS.
+# its kind's module from its record, and SHA256SUMS.
 include(${CONFIG})
 include(${PROJECT_SOURCE_DIR}/cmake/Artifacts.cmake)
 file(REMOVE_RECURSE ${BIN2DEC_DIST_DIR} ${BIN2DEC_DIST_WORK})
 file(MAKE_DIRECTORY ${BIN2DEC_DIST_DIR} ${BIN2DEC_DIST_WORK})
 set(ENV{SOURCE_DATE_EPOCH} ${BIN2DEC_SOURCE_DATE_EPOCH})
 
-foreach(artifact IN LISTS BIN2DEC_ARTIFACTS)
-	bin2dec_artifact_parts(${artifact} kind platform BIN2DEC_ARTIFACT)
-	bin2dec_artifact_kind(${kind})
-	cmake_language(CALL bin2dec_${kind}_make ${platform} ${BIN2DEC_ARTIFACT})
+foreach(record IN LISTS BIN2DEC_RECORDS)
+	include(${record})
+	bin2dec_artifact_kind(${BIN2DEC_ARTIFACT_KIND})
+	cmake_language(CALL bin2dec_${BIN2DEC_ARTIFACT_KIND}_make)
 	if(NOT EXISTS ${BIN2DEC_DIST_DIR}/${BIN2DEC_ARTIFACT})
 		bin2dec_fail("was not made")
 	endif()

@@ -38,22 +38,27 @@ function(bin2dec_page_dist platform file)
 	add_custom_target(bin2dec_npm DEPENDS ${installed})
 	set(BIN2DEC_DIST_DEPENDS ${BIN2DEC_DIST_DEPENDS} bin2dec_npm PARENT_SCOPE)
 	set(BIN2DEC_NODE_MODULES ${npm}/node_modules PARENT_SCOPE)
-	set(BIN2DEC_ZIP ${ZIP} PARENT_SCOPE)
-	set(BIN2DEC_RSVG_CONVERT ${RSVG_CONVERT} PARENT_SCOPE)
-	set(text ${CMAKE_BINARY_DIR}/page-text)
-	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${text}/README.txt @ONLY)
-	configure_file(${PROJECT_SOURCE_DIR}/web/sw.js.in ${text}/sw.js @ONLY)
-	set(BIN2DEC_PAGE_TEXT ${text} PARENT_SCOPE)
+	bin2dec_dist_setting(BIN2DEC_ZIP ${ZIP})
+	bin2dec_dist_setting(BIN2DEC_RSVG_CONVERT ${RSVG_CONVERT})
+	bin2dec_dist_setting(BIN2DEC_PAGE_TEXT ${CMAKE_BINARY_DIR}/page-text)
+	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${BIN2DEC_PAGE_TEXT}/README.txt @ONLY)
+	configure_file(${PROJECT_SOURCE_DIR}/web/sw.js.in ${BIN2DEC_PAGE_TEXT}/sw.js @ONLY)
 endfunction()
 
-# The platform's .wasm, beside its program, into VAR.
-function(bin2dec_page_wasm platform var)
-	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${BIN2DEC_${platform}_PROGRAM})
+# The platform's tables run on the program as it is downloaded.
+function(bin2dec_page_packed_program platform file out)
+	bin2dec_program_in_folder(${platform} ${file} program)
+	set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
+# The .wasm beside the program.
+function(bin2dec_page_wasm var)
+	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${BIN2DEC_ARTIFACT_PROGRAM})
 	set(${var} ${wasm} PARENT_SCOPE)
 endfunction()
 
-function(bin2dec_page_make platform file)
-	bin2dec_page_wasm(${platform} wasm)
+function(bin2dec_page_make)
+	bin2dec_page_wasm(wasm)
 	set(made ${BIN2DEC_DIST_WORK}/page-made)
 	file(REMOVE_RECURSE ${made})
 	file(MAKE_DIRECTORY ${made})
@@ -67,16 +72,16 @@ function(bin2dec_page_make platform file)
 		list(APPEND icons ${made}/bin2dec-${size}.png)
 	endforeach()
 	set(web ${PROJECT_SOURCE_DIR}/web)
-	bin2dec_zip(${file}
+	bin2dec_zip(${BIN2DEC_ARTIFACT}
 		${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${BIN2DEC_PAGE_TEXT}/sw.js
-		${BIN2DEC_${platform}_PROGRAM} ${wasm} ${made}/bin2dec.wasm.js
+		${BIN2DEC_ARTIFACT_PROGRAM} ${wasm} ${made}/bin2dec.wasm.js
 		${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg ${icons}
 		${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_TEXT}/README.txt)
 endfunction()
 
-function(bin2dec_page_check platform file)
-	set(artifact ${BIN2DEC_DIST_DIR}/${file})
-	string(REGEX REPLACE "\\.zip$" "" folder ${file})
+function(bin2dec_page_check)
+	set(artifact ${BIN2DEC_DIST_DIR}/${BIN2DEC_ARTIFACT})
+	string(REGEX REPLACE "\\.zip$" "" folder ${BIN2DEC_ARTIFACT})
 	bin2dec_output(names ${CMAKE_COMMAND} -E tar tf ${artifact})
 	string(REPLACE "\n" ";" names "${names}")
 	list(TRANSFORM BIN2DEC_PAGE_FILES PREPEND ${folder}/ OUTPUT_VARIABLE expected)
@@ -86,10 +91,10 @@ function(bin2dec_page_check platform file)
 	bin2dec_check_folder(unpacked unpacked)
 	execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${artifact} WORKING_DIRECTORY ${unpacked})
 	set(page ${unpacked}/${folder})
-	bin2dec_page_wasm(${platform} wasm)
+	bin2dec_page_wasm(wasm)
 	execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${page}/bin2dec.wasm ${wasm} RESULT_VARIABLE differs)
 	if(differs)
-		bin2dec_fail("bin2dec.wasm is not the one built for ${platform}")
+		bin2dec_fail("bin2dec.wasm is not the one built for ${BIN2DEC_ARTIFACT_PLATFORM}")
 	endif()
 	# The embedded copy, decoded, is the same program.
 	file(READ ${page}/bin2dec.wasm.js embedded)
@@ -111,17 +116,13 @@ function(bin2dec_page_check platform file)
 		bin2dec_fail("index.html has no Content-Security-Policy, or is not in French")
 	endif()
 	# The script is the program built, and runs with the .wasm beside it.
-	bin2dec_check_program(${platform} ${page}/bin2dec.js)
+	bin2dec_check_program(${unpacked}/${BIN2DEC_ARTIFACT_PACKED_PROGRAM})
 endfunction()
 
-# The page as it is downloaded, unzipped as a zip's tests unzip it: the
-# platform's tables on its program, and in each browser, opened from the
-# file and over HTTP.
+# The page as it is downloaded, unpacked where the platform's tables find
+# its program, in each browser, opened from the file and over HTTP.
 function(bin2dec_page_tests platform file)
-	bin2dec_unzip_for_tests(${platform} ${file})
-	set(program ${BIN2DEC_${platform}_DOWNLOADED_PROGRAM})
-	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${program} PARENT_SCOPE)
-	cmake_path(GET program PARENT_PATH page)
+	cmake_path(GET BIN2DEC_ARTIFACT_UNPACKED_PROGRAM PARENT_PATH page)
 	foreach(browser chromium firefox)
 		find_program(browser_${browser} NAMES ${browser} ${browser}-esr)
 		if(NOT browser_${browser})

@@ -22,7 +22,7 @@ function(bin2dec_source_dist platform file)
 			set(git ${GIT_EXECUTABLE})
 		endif()
 	endif()
-	set(BIN2DEC_SOURCE_GIT "${git}" PARENT_SCOPE)
+	bin2dec_dist_setting(BIN2DEC_SOURCE_GIT "${git}")
 endfunction()
 
 # The release's files, relative to the top of the sources, into VAR.
@@ -45,8 +45,8 @@ function(bin2dec_source_files var)
 endfunction()
 
 # Files 644, folders 755, and 755 for the programs.
-function(bin2dec_source_make platform file)
-	string(REGEX REPLACE "\\.tar\\.gz$" "" folder_name ${file})
+function(bin2dec_source_make)
+	string(REGEX REPLACE "\\.tar\\.gz$" "" folder_name ${BIN2DEC_ARTIFACT})
 	set(work ${BIN2DEC_DIST_WORK}/source)
 	set(folder ${work}/${folder_name})
 	file(REMOVE_RECURSE ${work})
@@ -68,13 +68,13 @@ function(bin2dec_source_make platform file)
 	bin2dec_run(sh -c "find \"$0\" -type d -exec chmod 755 {} + &&
 		find \"$0\" -type f -perm -100 -exec chmod 755 {} + &&
 		find \"$0\" -type f ! -perm -100 -exec chmod 644 {} +" ${folder})
-	bin2dec_tar_gz(${work} ${folder_name} ${BIN2DEC_DIST_DIR}/${file})
+	bin2dec_tar_gz(${work} ${folder_name} ${BIN2DEC_DIST_DIR}/${BIN2DEC_ARTIFACT})
 endfunction()
 
 # Exactly the release's files, in one folder, owned by 0/0.
-function(bin2dec_source_check platform file)
-	set(artifact ${BIN2DEC_DIST_DIR}/${file})
-	string(REGEX REPLACE "\\.tar\\.gz$" "" folder ${file})
+function(bin2dec_source_check)
+	set(artifact ${BIN2DEC_DIST_DIR}/${BIN2DEC_ARTIFACT})
+	string(REGEX REPLACE "\\.tar\\.gz$" "" folder ${BIN2DEC_ARTIFACT})
 	bin2dec_output(names tar tzf ${artifact} --no-recursion)
 	string(REPLACE "\n" ";" names "${names}")
 	list(FILTER names EXCLUDE REGEX "/$")

@@ -11,18 +11,18 @@ endfunction()
 
 # Owner 0/0, names sorted, every time SOURCE_DATE_EPOCH, no name or time in
 # the gzip header.
-function(bin2dec_tarball_make platform file)
-	string(REGEX REPLACE "\\.tar\\.gz$" "" folder_name ${file})
-	set(build ${BIN2DEC_${platform}_BUILD})
+function(bin2dec_tarball_make)
+	string(REGEX REPLACE "\\.tar\\.gz$" "" folder_name ${BIN2DEC_ARTIFACT})
+	set(build ${BIN2DEC_ARTIFACT_BUILD})
 	bin2dec_archive_folder(${BIN2DEC_DIST_WORK}/tar/${folder_name} bin2dec
-		${BIN2DEC_${platform}_PROGRAM} ${build}/bin2dec.1
+		${BIN2DEC_ARTIFACT_PROGRAM} ${build}/bin2dec.1
 		${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
-	bin2dec_tar_gz(${BIN2DEC_DIST_WORK}/tar ${folder_name} ${BIN2DEC_DIST_DIR}/${file})
+	bin2dec_tar_gz(${BIN2DEC_DIST_WORK}/tar ${folder_name} ${BIN2DEC_DIST_DIR}/${BIN2DEC_ARTIFACT})
 endfunction()
 
-function(bin2dec_tarball_check platform file)
-	set(artifact ${BIN2DEC_DIST_DIR}/${file})
-	string(REGEX REPLACE "\\.tar\\.gz$" "" folder ${file})
+function(bin2dec_tarball_check)
+	set(artifact ${BIN2DEC_DIST_DIR}/${BIN2DEC_ARTIFACT})
+	string(REGEX REPLACE "\\.tar\\.gz$" "" folder ${BIN2DEC_ARTIFACT})
 	bin2dec_output(names tar tzf ${artifact})
 	set(expected "${folder}/\n${folder}/LICENSE\n${folder}/README.md\n${folder}/bin2dec\n${folder}/bin2dec.1")
 	if(NOT names STREQUAL expected)
@@ -32,11 +32,11 @@ function(bin2dec_tarball_check platform file)
 	bin2dec_check_folder(unpacked unpacked)
 	bin2dec_run(tar xzf ${artifact} -C ${unpacked})
 	set(program ${unpacked}/${folder}/bin2dec)
-	bin2dec_check_program(${platform} ${program})
+	bin2dec_check_program(${program})
 	# It needs nothing from the system: an empty root, or an emulator given
 	# no C library.
-	if(BIN2DEC_${platform}_RUN STREQUAL "qemu")
-		bin2dec_converts_right(qemu-${BIN2DEC_${platform}_PROCESSOR} ${program})
+	if(BIN2DEC_ARTIFACT_RUN STREQUAL "qemu")
+		bin2dec_converts_right(qemu-${BIN2DEC_ARTIFACT_PROCESSOR} ${program})
 	else()
 		file(MAKE_DIRECTORY ${unpacked}/root)
 		file(COPY ${program} DESTINATION ${unpacked}/root)

@@ -10,24 +10,22 @@ endfunction()
 
 function(bin2dec_zip_dist platform file)
 	bin2dec_windows_texts()
-	set(BIN2DEC_WINDOWS_TEXT ${BIN2DEC_WINDOWS_TEXT} PARENT_SCOPE)
 	bin2dec_needs_program(ZIP zip zip ${file})
-	set(BIN2DEC_ZIP ${ZIP} PARENT_SCOPE)
+	bin2dec_dist_setting(BIN2DEC_ZIP ${ZIP})
 endfunction()
 
 # Same names, modes, times and order in every build; zip -X leaves out the
 # owner and the extra time fields, and zip's local time is UTC.
-function(bin2dec_zip_make platform file)
-	bin2dec_zip(${file} ${BIN2DEC_${platform}_PROGRAM}
+function(bin2dec_zip_make)
+	bin2dec_zip(${BIN2DEC_ARTIFACT} ${BIN2DEC_ARTIFACT_PROGRAM}
 		${BIN2DEC_WINDOWS_TEXT}/LICENSE.txt ${BIN2DEC_WINDOWS_TEXT}/README.txt)
 endfunction()
 
-function(bin2dec_zip_check platform file)
-	set(artifact ${BIN2DEC_DIST_DIR}/${file})
-	string(REGEX REPLACE "\\.zip$" "" folder ${file})
-	cmake_path(GET BIN2DEC_${platform}_PROGRAM FILENAME program)
+function(bin2dec_zip_check)
+	set(artifact ${BIN2DEC_DIST_DIR}/${BIN2DEC_ARTIFACT})
+	string(REGEX REPLACE "\\.zip$" "" folder ${BIN2DEC_ARTIFACT})
 	bin2dec_output(names ${CMAKE_COMMAND} -E tar tf ${artifact})
-	set(expected "${folder}/LICENSE.txt\n${folder}/README.txt\n${folder}/${program}")
+	set(expected "${folder}/LICENSE.txt\n${folder}/README.txt\n${BIN2DEC_ARTIFACT_PACKED_PROGRAM}")
 	if(NOT names STREQUAL expected)
 		bin2dec_fail("it holds:\n${names}")
 	endif()
@@ -43,24 +41,11 @@ function(bin2dec_zip_check platform file)
 			bin2dec_fail("${text} is empty, or has a line end that is not CR LF")
 		endif()
 	endforeach()
-	bin2dec_check_version_resource(${unpacked}/${folder}/${program} FileVersion)
+	bin2dec_check_version_resource(${unpacked}/${BIN2DEC_ARTIFACT_PACKED_PROGRAM} FileVersion)
 endfunction()
 
-# The Windows resource of FILE, read as Windows reads it (UTF-16), holds
-# the product, its version and copyright, and the strings in ARGN.
-function(bin2dec_check_version_resource file)
-	bin2dec_output(strings strings -e l ${file})
-	string(REPLACE "\n" ";" lines "${strings}")
-	foreach(value ProductName bin2dec ProductVersion ${PROJECT_VERSION} LegalCopyright "${BIN2DEC_COPYRIGHT}" ${ARGN})
-		if(NOT value IN_LIST lines)
-			bin2dec_fail("no '${value}' in its version resource")
-		endif()
-	endforeach()
-endfunction()
-
-# The platform's test tables run on the program as it is downloaded: taken
-# out of the zip.
-function(bin2dec_zip_tests platform file)
-	bin2dec_unzip_for_tests(${platform} ${file})
-	set(BIN2DEC_${platform}_DOWNLOADED_PROGRAM ${BIN2DEC_${platform}_DOWNLOADED_PROGRAM} PARENT_SCOPE)
+# The platform's test tables run on the program as it is downloaded.
+function(bin2dec_zip_packed_program platform file out)
+	bin2dec_program_in_folder(${platform} ${file} program)
+	set(${out} ${program} PARENT_SCOPE)
 endfunction()
