@@ -5,15 +5,15 @@ target_sources(bin2dec PRIVATE src/host_web.cpp)
 
 # A read waits on a promise, through Asyncify.  Instrumenting every function
 # that might be on the stack then would double the .wasm, so only those
-# that can be are: the program's, the host's, the shared stream buffer's,
-# and the parts of the standard library's integer
-# extraction that read from it.  Which those are depends on what the
-# optimiser inlines, so the program is always built with the same options;
-# the tests show it right.
+# that can be are: the program's (host_pause is inlined into main), the
+# shared stream buffer's (host_read is inlined into it), and the parts of
+# the standard library's integer extraction that read from it.  Which
+# those are depends on what the optimiser inlines, so the program is always
+# built with the same options; the tests show it right.
 set(char_traits "std::__2::char_traits<char>")
 set(iterator "std::__2::istreambuf_iterator<char, ${char_traits} >")
 set(can_wait
-	"main" "lire*" "host_read*" "host_pause*" "*Input::*"
+	"main" "lire*" "*Input::*"
 	"std::__2::basic_streambuf<char, ${char_traits} >::*"
 	"${iterator}::*"
 	"*std::__2::operator==<char, ${char_traits} >*"
