@@ -167,8 +167,8 @@ void pass_on(int sig)
 
 // Acts on every signal noted: each that stops or ends the program takes its
 // course; once the program goes on, after a stop or a continue, it takes
-// the terminal again, once, whatever came meanwhile.
-void act_on_signals()
+// the terminal again, once, whatever came meanwhile.  Whether any was.
+bool act_on_signals()
 {
 	bool go_on = false;
 	for (int sig = 1; sig < signal_slots; ++sig) {
@@ -182,6 +182,7 @@ void act_on_signals()
 	}
 	if (go_on)
 		take_terminal();
+	return go_on;
 }
 
 struct Disposition {
@@ -297,6 +298,12 @@ int wait_for_input(const timespec *limit)
 {
 	for (;;) {
 		if (!in_foreground()) {
+			// A signal sent while the program was stopped (bash's
+			// `kill %1` sends TERM, then the continue) takes its course
+			// first: the wait has not slept since.
+			let_pending_signals_in();
+			if (act_on_signals())
+				continue;
 			struct sigaction ttin {};
 			if (sigaction(SIGTTIN, nullptr, &ttin) != 0 || ttin.sa_handler == SIG_IGN)
 				return -1;
@@ -311,7 +318,7 @@ int wait_for_input(const timespec *limit)
 			if (ready >= 0 || errno != EINTR)
 				return ready;
 		}
-		act_on_signals();
+		static_cast<void>(act_on_signals());
 	}
 }
 
