@@ -38,7 +38,7 @@ cmake -S . -B build-plain -DCMAKE_BUILD_TYPE=Release > "$work/plain.log" 2>&1 &&
 	cmake --build build-plain >> "$work/plain.log" 2>&1 &&
 	cmake --install build-plain --prefix "$work/prefix" >> "$work/plain.log" 2>&1 ||
 	{ tail -n 30 "$work/plain.log"; exit 1; }
-if grep -rqE -- '-W(all|extra|pedantic)' build-plain --include='*.ninja' --include='flags.make' ||
+if grep -rqE --include='*.ninja' --include='flags.make' -e '-W(all|extra|pedantic)' build-plain ||
 	[ -e build-plain/tests ]; then
 	echo "source: the plain build added warning flags, or tests" >&2
 	exit 1
