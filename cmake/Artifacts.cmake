@@ -19,7 +19,10 @@
 #                                 mode, from the `dist` target).
 #   bin2dec_<kind>_check()        checks it as it is downloaded (script
 #                                 mode, the test dist.FILE).
-#   bin2dec_<kind>_tests(P FILE)  optional: its tests beyond that check.
+#   bin2dec_<kind>_tests(P FILE)  optional: its tests beyond that check,
+#                                 with its record read, and the program the
+#                                 tests unpack in BIN2DEC_ARTIFACT_UNPACKED_
+#                                 PROGRAM, if the kind has one.
 #
 # Configure writes one record per artifact (bin2dec_write_record), which
 # make and check read, and the tests too: its kind, platform and file

@@ -21,6 +21,7 @@
 	status.textContent = loading;
 	const compiled = compile().then((module) => {
 		performance.mark('bin2dec:compiled');
+		status.textContent = '';
 		return module;
 	});
 	consoleBox.hidden = false;
@@ -313,7 +314,6 @@
 		}
 		if (thisRun !== run)
 			return;
-		status.textContent = '';
 		const program = await window.bin2dec({
 			instantiateWasm: (imports, receive) => {
 				WebAssembly.instantiate(module, imports).then((instance) => {
