@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -35,6 +36,18 @@ namespace {
 constexpr long quiet_ms = 100;
 constexpr long burst_bound_ms = 500;
 
+// SIGSTOP cannot be caught, so a program continued after it cannot tell
+// that it was stopped, unless the terminal was changed meanwhile.  No
+// person can stop a program and bring it back within a second, so a
+// continue that comes sooner after the hint, with the terminal untouched,
+// did not let anything else write to the screen: the hint is not shown
+// again, however many such continues come.
+constexpr long hint_again_after_ms = 1000;
+
+// How often a wait on a terminal that is not the program's own looks
+// whether whoever started the program is still there.
+constexpr int parent_check_ms = 200;
+
 // When the result went into a pipe (`bin2dec | cat`), whatever reads it
 // is given this long to show it before the hint goes to the terminal.
 constexpr int pipe_drain_bound_ms = 500;
@@ -45,7 +58,12 @@ int screen = STDOUT_FILENO; // where the hint is shown
 termios saved;              // the settings to give back
 termios one_key;            // the settings during the wait
 bool taken;                 // one_key is in force and the hint shown
+timespec hint_shown;        // when the hint was last shown
+bool key_came;              // the wait is over; what follows is its burst
 sigset_t sleeping;          // the signal mask while the wait sleeps
+
+// Whoever started the program, as the program starts.
+const pid_t starter = getppid();
 
 // The signals noted since the wait last acted on them.
 constexpr int signal_slots = 128;
@@ -64,14 +82,44 @@ bool same_settings(const termios &a, const termios &b)
 
 // One key, not one line; not echoed; Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q
 // are keys like any other.
+constexpr tcflag_t one_key_clears_local = ICANON | ECHO | ISIG | IEXTEN;
+constexpr tcflag_t one_key_clears_input = IXON;
+
 termios one_key_from(const termios &usual)
 {
 	termios wait = usual;
-	wait.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-	wait.c_iflag &= ~static_cast<tcflag_t>(IXON);
+	wait.c_lflag &= ~one_key_clears_local;
+	wait.c_iflag &= ~one_key_clears_input;
 	wait.c_cc[VMIN] = 1;
 	wait.c_cc[VTIME] = 0;
 	return wait;
+}
+
+// The settings to give back, from those in force now, as the shell or the
+// user left them.  Where every flag the wait clears is still cleared, the
+// wait's own one-key mode is still there under whatever was changed on top
+// of it (a SIGSTOP that nothing cleaned up after, then `stty intr ^X`, or a
+// shell such as fish that puts back what it saved for the job): those
+// flags come from the settings taken before, the rest as they are now.
+void keep_settings_of(const termios &now)
+{
+	if ((now.c_lflag & one_key_clears_local) != 0 || (now.c_iflag & one_key_clears_input) != 0) {
+		saved = now;
+		return;
+	}
+	termios kept = now;
+	kept.c_lflag = (now.c_lflag & ~one_key_clears_local) | (saved.c_lflag & one_key_clears_local);
+	kept.c_iflag = (now.c_iflag & ~one_key_clears_input) | (saved.c_iflag & one_key_clears_input);
+	kept.c_cc[VMIN] = saved.c_cc[VMIN];
+	kept.c_cc[VTIME] = saved.c_cc[VTIME];
+	saved = kept;
+}
+
+long ms_since(const timespec &then)
+{
+	timespec now{};
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return (now.tv_sec - then.tv_sec) * 1000L + (now.tv_nsec - then.tv_nsec) / 1000000L;
 }
 
 // Only the foreground process group may change a terminal's settings or
@@ -92,14 +140,12 @@ void show(const char *text, std::size_t length)
 
 // At the start of the wait, and whenever the program goes on in the
 // foreground after a stop.  The settings to give back are those in force
-// now, as the shell or the user left them while the program was stopped;
-// if they are still the wait's own (a stop that nothing cleaned up after,
-// or a shell such as fish that puts back what it saved for the job), the
-// ones taken before stay.  The hint is shown each time, on a line of its
+// now (keep_settings_of).  The hint is shown each time, on a line of its
 // own: after a stop the screen holds whatever the shell wrote, and a wait
 // with no word on the screen looks like a hang.  Keys typed before the
 // hint is shown are dropped (TCSAFLUSH): only a key pressed once the hint
-// is on the screen ends the wait.
+// is on the screen ends the wait.  A continue that cannot have come after
+// a person's stop (hint_again_after_ms) leaves all as it is.
 void take_terminal()
 {
 	if (!in_foreground())
@@ -107,10 +153,10 @@ void take_terminal()
 	termios now;
 	if (tcgetattr(keyboard, &now) != 0)
 		return;
-	if (!same_settings(now, one_key)) {
-		saved = now;
-		one_key = one_key_from(now);
-	}
+	if (taken && same_settings(now, one_key) && ms_since(hint_shown) < hint_again_after_ms)
+		return;
+	keep_settings_of(now);
+	one_key = one_key_from(saved);
 	if (tcsetattr(keyboard, TCSAFLUSH, &one_key) != 0)
 		return;
 	// Still taken: the program never let go (SIGSTOP, which cannot be
@@ -119,6 +165,16 @@ void take_terminal()
 		show("\n", 1);
 	taken = true;
 	show(pause_hint, sizeof pause_hint - 1);
+	clock_gettime(CLOCK_MONOTONIC, &hint_shown);
+}
+
+// Once the key has come, a continue ends the wait quietly: whatever the
+// user changed while the program was stopped is what it gives back.
+void keep_what_changed()
+{
+	termios now;
+	if (taken && in_foreground() && tcgetattr(keyboard, &now) == 0 && !same_settings(now, one_key))
+		keep_settings_of(now);
 }
 
 // In the background the terminal is the shell's: the program neither
@@ -167,7 +223,8 @@ void pass_on(int sig)
 
 // Acts on every signal noted: each that stops or ends the program takes its
 // course; once the program goes on, after a stop or a continue, it takes
-// the terminal again, once, whatever came meanwhile.  Whether any was.
+// the terminal again, once, whatever came meanwhile, unless the key has
+// come already.  Whether any was.
 bool act_on_signals()
 {
 	bool go_on = false;
@@ -180,7 +237,9 @@ bool act_on_signals()
 		go_on = true;
 		sig = 0; // a stop may have let in a continue, or more
 	}
-	if (go_on)
+	if (go_on && key_came)
+		keep_what_changed();
+	else if (go_on)
 		take_terminal();
 	return go_on;
 }
@@ -287,17 +346,20 @@ bool read_some()
 	return read(keyboard, bytes, sizeof bytes) > 0;
 }
 
-// Sleeps until the keyboard has something to read, or LIMIT runs out (no
-// limit: nullptr), and acts on the signals that come meanwhile.  From the
-// background it stops as a read of the terminal would, with SIGTTIN, until
-// continued in the foreground; where whoever started the program ignores
-// that signal, or the system drops the stop (a process group no shell
-// looks after), such a read fails, and so does this.  pselect's answer: 1
-// when there is something to read.
-int wait_for_input(const timespec *limit)
+// Sleeps until the keyboard has something to read, or until DEADLINE (on
+// the monotonic clock; none: nullptr), and acts on the signals that come
+// meanwhile.  From the background it stops as a read of the terminal
+// would, with SIGTTIN, until continued in the foreground; where whoever
+// started the program ignores that signal, or the system drops the stop (a
+// process group no shell looks after), such a read fails, and so does
+// this.  Once the key has come, a continue ends the wait, and so does the
+// background.  pselect's answer: 1 when there is something to read.
+int wait_for_input(const timespec *deadline)
 {
 	for (;;) {
 		if (!in_foreground()) {
+			if (key_came)
+				return 0;
 			// A signal sent while the program was stopped (bash's
 			// `kill %1` sends TERM, then the continue) takes its course
 			// first: the wait has not slept since.
@@ -311,32 +373,77 @@ int wait_for_input(const timespec *limit)
 			if (!in_foreground() && noted[SIGCONT] == 0)
 				return -1;
 		} else {
+			timespec left{};
+			if (deadline != nullptr) {
+				const long left_ms = -ms_since(*deadline);
+				if (left_ms <= 0)
+					return 0;
+				left = {left_ms / 1000, (left_ms % 1000) * 1000000L};
+			}
 			fd_set input;
 			FD_ZERO(&input);
 			FD_SET(keyboard, &input);
-			const int ready = pselect(keyboard + 1, &input, nullptr, nullptr, limit, &sleeping);
+			const int ready = pselect(keyboard + 1, &input, nullptr, nullptr,
+						  deadline != nullptr ? &left : nullptr, &sleeping);
 			if (ready >= 0 || errno != EINTR)
 				return ready;
 		}
-		static_cast<void>(act_on_signals());
+		if (act_on_signals() && key_came)
+			return 0;
 	}
 }
 
-// Waits for the key: its first byte, then whatever follows it in one burst.
+timespec ms_after(const timespec &start, long ms)
+{
+	timespec later = start;
+	later.tv_sec += ms / 1000;
+	later.tv_nsec += (ms % 1000) * 1000000L;
+	if (later.tv_nsec >= 1000000000L) {
+		later.tv_sec += 1;
+		later.tv_nsec -= 1000000000L;
+	}
+	return later;
+}
+
+// Waits for the key: its first byte, then whatever follows it in one burst,
+// for at most the burst's bound, whatever signals come.
 void read_key()
 {
 	if (wait_for_input(nullptr) <= 0 || !read_some())
 		return;
+	key_came = true;
 	timespec first{};
 	clock_gettime(CLOCK_MONOTONIC, &first);
+	const timespec bound = ms_after(first, burst_bound_ms);
 	for (;;) {
 		timespec now{};
 		clock_gettime(CLOCK_MONOTONIC, &now);
-		const long left_ms = burst_bound_ms - (now.tv_sec - first.tv_sec) * 1000L -
-				     (now.tv_nsec - first.tv_nsec) / 1000000L;
-		const timespec quiet{0, (left_ms < quiet_ms ? left_ms : quiet_ms) * 1000000L};
-		if (left_ms <= 0 || wait_for_input(&quiet) <= 0 || !read_some())
+		const timespec quiet = ms_after(now, quiet_ms);
+		const bool bound_first = bound.tv_sec < quiet.tv_sec ||
+					 (bound.tv_sec == quiet.tv_sec && bound.tv_nsec < quiet.tv_nsec);
+		if (wait_for_input(bound_first ? &bound : &quiet) <= 0 || !read_some())
 			return;
+	}
+}
+
+// A terminal that is not the program's own is left as it is: a line ends
+// the wait, as the terminal's settings have it.  Its foreground is someone
+// else's, so the wait also ends when whoever started the program is gone
+// (`setsid -w bin2dec`, then Ctrl-C), before it can take the line the user
+// meant for the shell, or when the terminal hangs up.
+void wait_for_a_line()
+{
+	show(pause_hint, sizeof pause_hint - 1);
+	for (;;) {
+		pollfd input{keyboard, POLLIN, 0};
+		const int ready = poll(&input, 1, parent_check_ms);
+		if (getppid() != starter || (ready < 0 && errno != EINTR))
+			return;
+		if (ready > 0) {
+			if ((input.revents & POLLIN) != 0)
+				static_cast<void>(read_some());
+			return;
+		}
 	}
 }
 
@@ -356,10 +463,7 @@ void host_pause()
 	let_the_pipe_drain();
 
 	if (tcgetpgrp(keyboard) == -1) {
-		// A terminal that is not the program's own is left as it is: a
-		// line ends the wait, as the terminal's settings have it.
-		show(pause_hint, sizeof pause_hint - 1);
-		static_cast<void>(read_some());
+		wait_for_a_line();
 	} else {
 		one_key = one_key_from(saved);
 		const std::vector<Disposition> replaced = catch_signals();

@@ -204,6 +204,8 @@ protected:
 				char what = 0;
 				if (read(request, &what, 1) != 1)
 					_exit(127);
+				if (what == 'q') // the shell is gone, as when Ctrl-C ends `setsid -w`
+					_exit(0);
 				tcsetpgrp(tty, what == 'b' ? getpgrp() : child);
 				if (write(answer, &what, 1) != 1)
 					_exit(127);
@@ -280,7 +282,7 @@ protected:
 	}
 
 	// The shell takes the terminal's foreground ('b') or gives it to the
-	// program ('f'), and answers once it has.
+	// program ('f'), and answers once it has; or it exits ('q').
 	void foreground(char who)
 	{
 		ASSERT_EQ(write(requests, &who, 1), 1);
@@ -381,6 +383,33 @@ protected:
 	void set_settings(const termios &settings)
 	{
 		tcsetattr(slave, TCSANOW, &settings);
+	}
+
+	// The shell exits, and is seen gone.
+	void shell_exits()
+	{
+		const char quit = 'q';
+		ASSERT_EQ(write(requests, &quit, 1), 1);
+		ASSERT_EQ(waitpid(shell, nullptr, 0), shell);
+		shell = -1;
+	}
+
+	// Once the shell has gone, the program is gone too: nobody holds the
+	// shell's report pipe any more, which the program inherited.
+	bool program_gone()
+	{
+		pollfd ready{statuses, POLLIN, 0};
+		char rest[64];
+		while (poll(&ready, 1, patience_ms) > 0) {
+			const ssize_t n = read(statuses, rest, sizeof rest);
+			if (n == 0) {
+				ended = true;
+				return true;
+			}
+			if (n < 0)
+				return false;
+		}
+		return false;
 	}
 
 	// Stops the program with `sig`, and sees it stopped by it.
@@ -565,13 +594,23 @@ INSTANTIATE_TEST_SUITE_P(Pause, StopSignal, testing::ValuesIn(stop_signals), tab
 // be caught, so the program did not give the terminal back; meanwhile the
 // shell may have put its own settings back (bash does), or, after taking
 // the terminal, the ones it saved for the job, which are the wait's own
-// (fish does); or nothing did (dash); or the user changed them (stty).  A
-// continue without a stop shows the hint once more too.
-enum class Meanwhile { nothing, shell_puts_its_own_back, shell_puts_the_jobs_back, stty_minus_ixon };
+// (fish does); or nothing did (dash); or the user changed them (stty),
+// maybe on top of the wait's own, which are never the ones given back.  A
+// person takes a while to stop a program and bring it back; a continue
+// that comes with no stop at once after the hint shows nothing more.
+enum class Meanwhile {
+	nothing,
+	shell_puts_its_own_back,
+	shell_puts_the_jobs_back,
+	stty_minus_ixon,
+	stty_intr_on_the_waits_own,
+};
 
 struct Stop : table::Row {
 	int number; // 0: continued without a stop
 	Meanwhile meanwhile;
+	int stopped_ms; // before the continue
+	bool hint_again;
 };
 
 class ContinuedInForeground : public Terminal, public testing::WithParamInterface<Stop> {};
@@ -602,28 +641,109 @@ TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThenAndShowsTheHint)
 		changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
 		set_settings(changed);
 		break;
+	case Meanwhile::stty_intr_on_the_waits_own: {
+		const cc_t control_x = 030;
+		termios raw = settings_now();
+		raw.c_cc[VINTR] = control_x;
+		set_settings(raw);
+		changed.c_cc[VINTR] = control_x;
+		break;
 	}
+	}
+	sleep_ms(stop.stopped_ms);
 	read_the_rest();
 	const std::size_t shown = screen.size();
 
 	kill(pid, SIGCONT);
-	ASSERT_TRUE(wait_for_screen(hint(), shown)) << screen;
-	const std::size_t again = screen.find(hint(), shown);
-	EXPECT_EQ(screen[again - 1], '\n') << "not on a line of its own: " << screen;
+	if (stop.hint_again) {
+		ASSERT_TRUE(wait_for_screen(hint(), shown)) << screen;
+		const std::size_t again = screen.find(hint(), shown);
+		EXPECT_EQ(screen[again - 1], '\n') << "not on a line of its own: " << screen;
+	}
 	ASSERT_TRUE(still_waiting()) << "status " << next_status() << " " << screen;
+	if (!stop.hint_again) {
+		read_the_rest();
+		EXPECT_EQ(screen.substr(shown), "");
+	}
 	press_a_key_to_end(&changed);
 }
 
+// As long as a person takes to type `fg`.
+constexpr int person_ms = 1200;
+
 const Stop stops[] = {
-	{{"TSTP_ThenSttyMinusIxon"}, SIGTSTP, Meanwhile::stty_minus_ixon},
-	{{"STOP_ShellPutsItsOwnBack"}, SIGSTOP, Meanwhile::shell_puts_its_own_back},
-	{{"STOP_ShellPutsTheJobsBack"}, SIGSTOP, Meanwhile::shell_puts_the_jobs_back},
-	{{"STOP_ThenSttyMinusIxon"}, SIGSTOP, Meanwhile::stty_minus_ixon},
-	{{"STOP_NothingPutBack"}, SIGSTOP, Meanwhile::nothing},
-	{{"CONT_WithoutAStop"}, 0, Meanwhile::nothing},
+	{{"TSTP_ThenSttyMinusIxon"}, SIGTSTP, Meanwhile::stty_minus_ixon, 0, true},
+	{{"STOP_ShellPutsItsOwnBack"}, SIGSTOP, Meanwhile::shell_puts_its_own_back, 0, true},
+	{{"STOP_ShellPutsTheJobsBack"}, SIGSTOP, Meanwhile::shell_puts_the_jobs_back, person_ms, true},
+	{{"STOP_ThenSttyMinusIxon"}, SIGSTOP, Meanwhile::stty_minus_ixon, 0, true},
+	{{"STOP_ThenSttyIntrOnTheWaitsOwn"}, SIGSTOP, Meanwhile::stty_intr_on_the_waits_own, 0, true},
+	{{"STOP_NothingPutBack"}, SIGSTOP, Meanwhile::nothing, person_ms, true},
+	{{"CONT_WithoutAStop"}, 0, Meanwhile::nothing, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pause, ContinuedInForeground, testing::ValuesIn(stops), table::RowName());
+
+// Once the key has come, the wait is over: stopped while the rest of its
+// burst may still come, then continued, the program ends without showing
+// the hint again, and gives back the terminal as it was.
+class StoppedAfterTheKey : public Terminal, public testing::WithParamInterface<Signal> {};
+
+TEST_P(StoppedAfterTheKey, EndsQuietlyOnceContinued)
+{
+	const Signal &sig = GetParam();
+	reach_the_pause();
+	type("\x1b"); // an escape, whose sequence may go on
+	for (int unread = 1; unread > 0;) {
+		ASSERT_EQ(ioctl(slave, FIONREAD, &unread), 0);
+		sleep_ms(1);
+	}
+	ASSERT_NO_FATAL_FAILURE(stop_with(sig.number));
+	read_the_rest();
+	const std::size_t shown = screen.size();
+
+	kill(pid, SIGCONT);
+	const int status = next_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	read_the_rest();
+	EXPECT_EQ(screen.find(hint(), shown), std::string::npos) << screen;
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	EXPECT_EQ(input_left_behind(), "");
+}
+
+const Signal stops_after_the_key[] = {{{"TSTP"}, SIGTSTP}, {{"STOP"}, SIGSTOP}};
+
+INSTANTIATE_TEST_SUITE_P(Pause, StoppedAfterTheKey, testing::ValuesIn(stops_after_the_key), table::RowName());
+
+// A storm of continues, with no stop, and a key in the middle of it: the
+// burst still ends within its bound, so the program ends while the storm
+// goes on, and the hint is not shown again.
+TEST_F(Terminal, StormOfContinuesHoldsNeitherTheWaitNorTheScreen)
+{
+	reach_the_pause();
+	const pid_t storm = fork();
+	ASSERT_GE(storm, 0);
+	if (storm == 0) {
+		for (int sent = 0; sent < 300; ++sent) {
+			kill(pid, SIGCONT);
+			sleep_ms(10);
+		}
+		_exit(0);
+	}
+	sleep_ms(300);
+	type("a");
+	const int status = next_status();
+	const bool storm_still_on = waitpid(storm, nullptr, WNOHANG) == 0;
+	kill(storm, SIGKILL);
+	waitpid(storm, nullptr, 0);
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_TRUE(storm_still_on) << "the program ended only with the storm";
+	read_the_rest();
+	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	EXPECT_EQ(input_left_behind(), "");
+}
 
 // Stopped by SIGSTOP, then continued in the background (`bg`, or bash's
 // `kill %1`, which sends TERM then CONT): the terminal is the shell's, and
@@ -788,6 +908,22 @@ TEST_F(Terminal, LeavesATerminalNotItsOwnAsItIs)
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	EXPECT_EQ(input_left_behind(), "");
+}
+
+// `setsid -w bin2dec`, then Ctrl-C: setsid, which started the program, is
+// gone, and the line the user types next is for the shell.
+TEST_F(Terminal, ATerminalNotItsOwnIsLeftWhenItsStarterIsGone)
+{
+	Launch launch;
+	launch.own_session = true;
+	start(launch);
+	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
+	type(digits);
+	ASSERT_TRUE(wait_for_screen(result() + hint())) << screen;
+	ASSERT_NO_FATAL_FAILURE(shell_exits());
+	type("ls\r");
+	ASSERT_TRUE(program_gone()) << "still waiting once its starter is gone";
+	EXPECT_EQ(input_left_behind(), "ls\n");
 }
 
 TEST_F(Terminal, NoPauseWhenInputIsNotATerminal)
