@@ -59,7 +59,7 @@ async function main() {
 	for (const executable of ['/usr/bin/chromium', '/usr/bin/firefox-esr']) {
 		const {browser, firefox, close} = await launch(executable);
 		for (const [what, folder] of [['floor', floorFolder], ['bin2dec', pageFolder]]) {
-			const server = await serve(folder, {'Cache-Control': 'no-store'});
+			const server = await serve(folder, {headers: {'Cache-Control': 'no-store'}});
 			const worker = fs.existsSync(path.join(folder, 'sw.js'));
 			await visit(browser, server.url + 'index.html', worker); // the browser's own first start
 			server.paths.length = 0;

@@ -6,6 +6,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const types = {
@@ -16,23 +17,43 @@ const types = {
 
 // Serves FOLDER on 127.0.0.1, at a port of its own, as any static server
 // does: the folder's index.html for its root, 404 for anything else that
-// is not one of its files.  headers: more headers for every answer.
-// Resolves to {url, paths, stop}: the folder's address, every path asked
-// for, and a function that stops it, open connections too.
-function serve(folder, headers = {}) {
+// is not one of its files, each file with its Last-Modified, and 304 for a
+// request that has it already.  options: headers, more headers for every
+// answer; delays, milliseconds to wait before answering each path named;
+// gzip, true to send every file gzipped.  Resolves to {url, paths, stop}:
+// the folder's address, every path asked for, and a function that stops
+// it, open connections too.
+function serve(folder, {headers = {}, delays = {}, gzip = false} = {}) {
 	const root = path.resolve(folder);
 	const paths = [];
 	const server = http.createServer((request, response) => {
 		const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/\/$/, '/index.html');
 		paths.push(name);
 		const file = path.join(root, path.normalize(name));
-		if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-			response.writeHead(404);
-			response.end();
-			return;
-		}
-		response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers});
-		fs.createReadStream(file).pipe(response);
+		const answer = () => {
+			if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+				response.writeHead(404);
+				response.end();
+				return;
+			}
+			const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+			const since = Date.parse(request.headers['if-modified-since'] || '');
+			if (since >= modified.getTime()) {
+				response.writeHead(304, headers);
+				response.end();
+				return;
+			}
+			const type = {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+				'Last-Modified': modified.toUTCString()};
+			if (gzip) {
+				response.writeHead(200, {...type, 'Content-Encoding': 'gzip', ...headers});
+				response.end(zlib.gzipSync(fs.readFileSync(file), {level: 9}));
+			} else {
+				response.writeHead(200, {...type, ...headers});
+				fs.createReadStream(file).pipe(response);
+			}
+		};
+		setTimeout(answer, delays[name] || 0);
 	});
 	return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
 		url: `http://127.0.0.1:${server.address().port}/`,

@@ -20,6 +20,7 @@ const prompt = 'enter les nombres binaires un a un en partant de la gauche(0<nom
 const label = 'le nombre decimal vaut:';
 const hint = 'Appuyez sur une touche pour continuer...';
 const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
+const loading = 'Chargement du programme…';
 const fieldName = 'Saisie';
 const phone = {width: 360, height: 640, isMobile: true, hasTouch: true};
 
@@ -156,9 +157,16 @@ async function main() {
 	const base = server ? server.url : `file://${folder}/`;
 	const failures = [];
 
+	// Opened from its file, Chromium refuses the preload of bin2dec.wasm
+	// that the page asks for (it fetches no file beside such a page), and
+	// says so on the console: the page then loads bin2dec.wasm.js.
+	const refusedPreload = (message) => chromium && opened === 'file' &&
+		(/bin2dec\.wasm'? /.test(message.text()) || (message.location().url || '').endsWith('/bin2dec.wasm'));
+
 	// Runs one case on a new page opened at BASE's index.html (or URL).
 	// options: viewport, javaScript (false to turn it off), console (true
-	// when messages on the console are expected).
+	// when messages on the console are expected), navigate (false when the
+	// case opens the page itself).
 	async function check(name, run, options = {}) {
 		const url = options.url || base + 'index.html';
 		const origin = url.replace(/[^/]*$/, '');
@@ -166,7 +174,7 @@ async function main() {
 		const problems = [];
 		page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
 		page.on('console', (message) => {
-			if (!options.console)
+			if (!options.console && !refusedPreload(message))
 				problems.push(`console: ${message.text()}`);
 		});
 		page.on('request', (request) => {
@@ -177,8 +185,9 @@ async function main() {
 			await page.setViewport(options.viewport || {width: 1024, height: 768});
 			if (options.javaScript === false)
 				await page.setJavaScriptEnabled(false);
-			await page.goto(url);
-			await run(page);
+			if (options.navigate !== false)
+				await page.goto(url);
+			await run(page, url);
 			// Whatever was typed or printed, the transcript is text only.
 			if (options.javaScript !== false)
 				expect('elements in the transcript', await page.$eval('#transcript', (t) => t.children.length), 0);
@@ -297,20 +306,131 @@ async function main() {
 		expect('what overflows', overflow, {sideways: false, past: []});
 	}, {viewport: {width: 200, height: 600, isMobile: true, hasTouch: true}});
 
-	// A page unpacked without its program says which file is missing and
-	// what to do, and takes no input.
-	const missing = opened === 'http' ? 'bin2dec.wasm' : 'bin2dec.wasm.js';
-	const incomplete = pageWithout(missing);
-	const incompleteServer = opened === 'http' ? await serve(incomplete) : null;
-	await check(`Without${missing}`, async (page) => {
-		await page.waitForFunction(() => document.getElementById('line').disabled, {timeout: 20000});
-		const status = await page.$eval('#status', (element) => element.textContent);
-		if (!status.includes(missing) || !status.includes('décompressez tout le zip'))
-			throw new Error(`the status says: ${status}`);
-	}, {url: (incompleteServer ? incompleteServer.url : `file://${incomplete}/`) + 'index.html', console: true});
-	if (incompleteServer)
-		await incompleteServer.stop();
-	fs.rmSync(incomplete, {recursive: true, force: true});
+	// A page unpacked without its program, or without its own script,
+	// says which file is missing and what to do, and takes no input.
+	for (const missing of [opened === 'http' ? 'bin2dec.wasm' : 'bin2dec.wasm.js', 'page.js']) {
+		const incomplete = pageWithout(missing);
+		const incompleteServer = opened === 'http' ? await serve(incomplete) : null;
+		await check(`Without${missing}`, async (page) => {
+			await page.waitForFunction((file) => document.getElementById('status').textContent.includes(file),
+				{timeout: 20000}, missing).catch(() => {});
+			const {status, disabled} = await page.evaluate(() => ({
+				status: document.getElementById('status').textContent,
+				disabled: document.getElementById('line').disabled,
+			}));
+			if (!status.includes(`charger ${missing}.`) || !status.includes('décompressez tout le zip') || !disabled)
+				throw new Error(`the status says: ${status}; the field is ${disabled ? '' : 'not '}disabled`);
+		}, {url: (incompleteServer ? incompleteServer.url : `file://${incomplete}/`) + 'index.html', console: true});
+		if (incompleteServer)
+			await incompleteServer.stop();
+		fs.rmSync(incomplete, {recursive: true, force: true});
+	}
+
+	// While the program loads, on a slow network, the console says so from
+	// the first paint, before any script has come.
+	if (opened === 'http') {
+		const slow = await serve(folder, {delays: {'/bin2dec.js': 3000, '/page.js': 3000, '/bin2dec.wasm': 3000}});
+		await check('LoadingFromTheFirstPaint', async (page, url) => {
+			const navigation = page.goto(url);
+			await page.waitForFunction(() => document.getElementById('status') !== null, {timeout: 2000, polling: 20});
+			const shown = await page.evaluate(() => ({
+				console: document.getElementById('console').getClientRects().length > 0,
+				status: document.getElementById('status').textContent,
+				scripts: typeof window.bin2dec,
+			}));
+			expect('the page before its scripts', shown, {console: true, status: loading, scripts: 'undefined'});
+			await navigation;
+			expect('the transcript once loaded', await transcriptEndingWith(page, prompt), [prompt]);
+			expect('the status once loaded', await page.$eval('#status', (element) => element.textContent), '');
+		}, {url: slow.url + 'index.html', navigate: false});
+		await slow.stop();
+	}
+
+	// A tap or click on the console gives the field the focus back, so that
+	// a phone's keyboard opens; text chosen there to copy stays chosen.
+	await check('TapOnTheConsoleFocusesTheField', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		await page.evaluate(() => document.activeElement.blur());
+		await page.tap('#transcript');
+		expect('the focus after a tap', await page.evaluate(() => document.activeElement.id), 'line');
+		await page.evaluate(() => document.activeElement.blur());
+		const box = await (await page.$('#transcript')).boundingBox();
+		await page.mouse.move(box.x + 2, box.y + 8);
+		await page.mouse.down();
+		await page.mouse.move(box.x + 120, box.y + 8, {steps: 5});
+		await page.mouse.up();
+		expect('the focus and the selection after a drag', await page.evaluate(() => ({
+			focus: document.activeElement.id,
+			chosen: String(window.getSelection()).length > 0,
+		})), {focus: '', chosen: true});
+	}, {viewport: phone});
+
+	// Enter as a soft keyboard or an input method may send it: a line break
+	// inserted, with no Enter key.  It hands over the line, ends the wait,
+	// then runs the program again, as the Enter key does.
+	await check('EnterAsInsertedLineBreak', async (page) => {
+		const lineBreak = (inputType) => page.$eval('#line', (field, type) => field.dispatchEvent(
+			new InputEvent('beforeinput', {inputType: type, bubbles: true, cancelable: true})), inputType);
+		await transcriptEndingWith(page, prompt);
+		await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 20});
+		await lineBreak('insertParagraph');
+		const first = [prompt, '1 0 1 0 1 0 1 0', label, '170', hint];
+		expect('after the line', await transcriptEndingWith(page, hint), first);
+		await lineBreak('insertLineBreak');
+		expect('after the wait', await transcriptEndingWith(page, ended), [...first, ended]);
+		await lineBreak('insertParagraph');
+		expect('after a new run', await transcriptEndingWith(page, prompt), [...first, ended, prompt]);
+	}, {viewport: phone});
+
+	// Every key a person calls a key ends the wait, and text inserted with
+	// no key and no beforeinput (a text expander, an assistive tool) too;
+	// Enter then runs the program again for the next.
+	await check('KeysAndInsertedTextEndTheWait', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		for (const key of ['Home', 'End', 'PageUp', 'PageDown', 'Insert', 'execCommand']) {
+			await page.keyboard.type('1 1 1 1 1 1 1 1', {delay: 5});
+			await pressKey(page, 'Enter');
+			await transcriptEndingWith(page, hint);
+			if (key === 'execCommand')
+				await page.evaluate(() => document.execCommand('insertText', false, 'q'));
+			else
+				await pressKey(page, key);
+			const lines = await transcriptEndingWith(page, ended);
+			expect(`after ${key}`, lines.slice(-2), [hint, ended]);
+			await pressKey(page, 'Enter');
+			await transcriptEndingWith(page, prompt);
+		}
+	});
+
+	// A paste is an edit of the field's own: Ctrl-Z undoes it.
+	await check('PasteUndone', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		await page.keyboard.type('1 0', {delay: 20});
+		await pasteText(page, ' 1 1');
+		expect('the field after the paste', await page.$eval('#line', (field) => field.value), '1 0 1 1');
+		await pressKey(page, 'Control+z');
+		expect('the field after Ctrl-Z', await page.$eval('#line', (field) => field.value), '1 0');
+	});
+
+	// On a phone, once the program has ended, the field and "Relancer" are
+	// in view, however far the page was scrolled.
+	await check('EndBringsTheButtonIntoView', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		await pasteText(page, '1\n'.repeat(40));
+		await transcriptEndingWith(page, hint);
+		const hidden = await page.evaluate(() => {
+			window.scrollTo(0, 0);
+			return document.getElementById('end').getBoundingClientRect().top > window.innerHeight;
+		});
+		expect('the buttons out of view at the top', hidden, true);
+		await page.keyboard.type('q');
+		await transcriptEndingWith(page, ended);
+		await sleep(500); // a smooth scroll, where the browser makes one
+		expect('in view', await page.evaluate(() => ['line', 'again'].map((id) => {
+			const box = document.getElementById(id).getBoundingClientRect();
+			return box.top >= 0 && box.bottom <= window.innerHeight + 1; // + a fraction of a pixel
+		})), [true, true]);
+	}, {viewport: phone});
 
 	if (chromium) {
 		// With JavaScript off, the page says it needs it, and shows no
@@ -343,6 +463,14 @@ async function main() {
 			})(log || {});
 			expect('the prompt in the log', inLog.some((name) => name.includes(prompt)), true);
 			expect('the text field', nodes.filter((node) => node.role === 'textbox').map((node) => node.name), [fieldName]);
+			// The status line, empty once the program is loaded, is there
+			// for what may appear in it.
+			const all = [];
+			(function every(node) {
+				all.push(node.role);
+				(node.children || []).forEach(every);
+			})(await page.accessibility.snapshot({interestingOnly: false}));
+			expect('the status line in the tree', all.includes('status'), true);
 			const outline = () => page.evaluate(() => ({
 				id: document.activeElement.id,
 				outline: getComputedStyle(document.activeElement).outlineStyle,

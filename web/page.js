@@ -7,7 +7,8 @@
 'use strict';
 (function () {
 	const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
-	const loading = 'Chargement du programme…';
+	const newVersion = 'Nouvelle version disponible.';
+	const otherPagesOpen = 'Nouvelle version disponible : fermez les autres onglets de bin2dec, puis réessayez.';
 
 	const consoleBox = document.getElementById('console');
 	const transcript = document.getElementById('transcript');
@@ -15,16 +16,18 @@
 	const field = document.getElementById('line');
 	const endButton = document.getElementById('end');
 	const againButton = document.getElementById('again');
+	const updateButton = document.getElementById('update');
 
-	// The program is fetched and compiled while the page is set up.  The
-	// marks tell the benchmark where the time to the prompt goes.
-	status.textContent = loading;
+	// The program is fetched and compiled while the page is set up; the
+	// page says it is loading until then.  The marks tell the benchmark
+	// where the time to the prompt goes.
 	const compiled = compile().then((module) => {
 		performance.mark('bin2dec:compiled');
 		status.textContent = '';
 		return module;
 	});
-	consoleBox.hidden = false;
+	field.disabled = false;
+	endButton.disabled = false;
 	field.focus();
 
 	// The transcript: what the program wrote and every line handed to it,
@@ -150,7 +153,7 @@
 
 	// A key that ends the wait: one that types, or a named key; not a
 	// modifier alone, nor Tab, which moves the focus.
-	const namedKey = /^(Enter|Escape|Backspace|Delete|Arrow(Up|Down|Left|Right)|F\d{1,2})$/;
+	const namedKey = /^(Enter|Escape|Backspace|Delete|Insert|Home|End|Page(Up|Down)|Arrow(Up|Down|Left|Right)|F\d{1,2})$/;
 	function endsTheWait(event) {
 		if (namedKey.test(event.key))
 			return true;
@@ -160,6 +163,17 @@
 
 	function nothingSelected() {
 		return field.selectionStart === field.selectionEnd && String(window.getSelection()) === '';
+	}
+
+	// Enter, whether a key or a line break that a soft keyboard or an
+	// input method inserts.
+	function enterPressed() {
+		if (state === 'running')
+			enter();
+		else if (state === 'waiting')
+			endWait();
+		else if (state === 'ended')
+			start();
 	}
 
 	field.addEventListener('keydown', (event) => {
@@ -197,6 +211,11 @@
 	// methods): during the wait it ends the wait and goes nowhere; once
 	// the program has ended, nowhere either.
 	field.addEventListener('beforeinput', (event) => {
+		if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+			event.preventDefault();
+			enterPressed();
+			return;
+		}
 		if (state === 'running') {
 			const text = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
 			if (/[\r\n]/.test(text) && event.cancelable) {
@@ -210,7 +229,11 @@
 		if (state === 'waiting')
 			endWait();
 	});
+	// Text inserted with no beforeinput (a text expander, an assistive
+	// tool, execCommand in Firefox) ends the wait as typed text does.
 	field.addEventListener('input', () => {
+		if (state === 'waiting')
+			endWait();
 		if (state !== 'running')
 			field.value = '';
 	});
@@ -225,13 +248,24 @@
 		if (/[\r\n]/.test(text)) {
 			insertLines(text);
 		} else {
-			field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+			// Inserted as an edit of the field's own, which Ctrl-Z undoes,
+			// apart from what was typed before it (setting the selection
+			// ends the typing that Chromium would undo with it).
+			field.setSelectionRange(field.selectionStart, field.selectionEnd);
+			if (!document.execCommand('insertText', false, text))
+				field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
 		}
 	});
 
-	// A tap or click on the console ends the wait too.
+	// A tap or click on the console gives the field the focus, so that a
+	// phone's keyboard stays open, unless it chose text to copy; during
+	// the wait it is a key.
 	consoleBox.addEventListener('click', (event) => {
-		if (state === 'waiting' && !event.target.closest('button'))
+		if (event.target.closest('button'))
+			return;
+		if (String(window.getSelection()) === '' && !field.disabled)
+			field.focus();
+		if (state === 'waiting')
 			endWait();
 	});
 
@@ -288,8 +322,7 @@
 
 	function fail(file) {
 		state = 'failed';
-		status.textContent = `Impossible de charger ${file}. Rechargez la page ; si elle vient d'un zip, ` +
-			'décompressez tout le zip et ouvrez index.html dans le dossier décompressé.';
+		status.textContent = status.dataset.cannotLoad.replace('{file}', file);
 		field.value = '';
 		field.disabled = true;
 		endButton.disabled = true;
@@ -341,9 +374,48 @@
 		show(ended + '\n');
 		endButton.hidden = true;
 		againButton.hidden = false;
+		// On a phone the keyboard may hide them: what Enter or a tap needs.
+		field.scrollIntoView({block: 'nearest'});
+		againButton.scrollIntoView({block: 'nearest'});
 	}
 
 	start();
+
+	// A new version, installed whole, waits until the pages of this one are
+	// closed (sw.js).  The page says so, and offers to run it now: its
+	// worker takes over if no other page is open, and the page reloads.
+	function offerNewVersion(registration) {
+		const offer = () => {
+			if (registration.waiting === null || navigator.serviceWorker.controller === null)
+				return;
+			if (status.textContent === '')
+				status.textContent = newVersion;
+			updateButton.hidden = false;
+		};
+		offer();
+		registration.addEventListener('updatefound', () => {
+			const installing = registration.installing;
+			installing.addEventListener('statechange', () => {
+				if (installing.state === 'installed')
+					offer();
+			});
+		});
+		let asked = false;
+		updateButton.addEventListener('click', () => {
+			if (registration.waiting === null)
+				return;
+			asked = true;
+			registration.waiting.postMessage('take over');
+		});
+		navigator.serviceWorker.addEventListener('message', (event) => {
+			if (event.data === 'other pages open')
+				status.textContent = otherPagesOpen;
+		});
+		navigator.serviceWorker.addEventListener('controllerchange', () => {
+			if (asked)
+				window.location.reload();
+		});
+	}
 
 	// Served over HTTP(S), the page works offline once visited, and can be
 	// installed as an app.  The worker is registered once the page has
@@ -355,7 +427,7 @@
 		document.head.appendChild(manifest);
 		window.addEventListener('load', () => {
 			// A page that cannot keep itself offline works all the same.
-			navigator.serviceWorker.register('sw.js').catch(() => {});
+			navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(offerNewVersion, () => {});
 		});
 	}
 })();

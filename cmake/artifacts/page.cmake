@@ -13,14 +13,16 @@ set(BIN2DEC_PAGE_FILES
 	LICENSE README.txt bin2dec-192.png bin2dec-512.png bin2dec.js bin2dec.svg bin2dec.wasm bin2dec.wasm.js
 	index.html manifest.webmanifest page.css page.js sw.js)
 set(BIN2DEC_PAGE_ICON_SIZES 192 512)
+# What the worker keeps for offline use: all the page runs on (the PNG
+# icons are fetched only by an install, which fetches them itself).
+set(BIN2DEC_PAGE_CACHED index.html page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg manifest.webmanifest)
 
 function(bin2dec_page_file platform out)
 	set(${out} bin2dec-${PROJECT_VERSION}-${platform}.zip PARENT_SCOPE)
 endfunction()
 
 # The browser driver of the tests, installed as the lock file has them in
-# the build's BIN2DEC_NODE_MODULES; the README and the worker, which carry
-# the version.
+# the build's BIN2DEC_NODE_MODULES; the README, which carries the version.
 function(bin2dec_page_dist platform file)
 	bin2dec_needs_program(NPM npm npm ${file})
 	bin2dec_needs_program(ZIP zip zip ${file})
@@ -42,7 +44,6 @@ function(bin2dec_page_dist platform file)
 	bin2dec_dist_setting(BIN2DEC_RSVG_CONVERT ${RSVG_CONVERT})
 	bin2dec_dist_setting(BIN2DEC_PAGE_TEXT ${CMAKE_BINARY_DIR}/page-text)
 	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${BIN2DEC_PAGE_TEXT}/README.txt @ONLY)
-	configure_file(${PROJECT_SOURCE_DIR}/web/sw.js.in ${BIN2DEC_PAGE_TEXT}/sw.js @ONLY)
 endfunction()
 
 # The platform's tables run on the program as it is downloaded.
@@ -55,6 +56,48 @@ endfunction()
 function(bin2dec_page_wasm var)
 	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${BIN2DEC_ARTIFACT_PROGRAM})
 	set(${var} ${wasm} PARENT_SCOPE)
+endfunction()
+
+# The Subresource Integrity of FILE, sha256-<its digest in base64>, into VAR.
+function(bin2dec_page_integrity file var)
+	file(SHA256 ${file} hex)
+	set(alphabet ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/)
+	set(base64 "")
+	# 32 bytes: ten groups of three, four characters each, then two bytes,
+	# which are three characters and a pad.
+	foreach(start RANGE 0 60 6)
+		string(SUBSTRING ${hex} ${start} 6 group)
+		string(LENGTH ${group} digits)
+		if(digits EQUAL 6)
+			math(EXPR bits "0x${group}")
+			set(shifts 18 12 6 0)
+		else()
+			math(EXPR bits "0x${group} << 2")
+			set(shifts 12 6 0)
+		endif()
+		foreach(shift IN LISTS shifts)
+			math(EXPR index "(${bits} >> ${shift}) & 63")
+			string(SUBSTRING ${alphabet} ${index} 1 character)
+			string(APPEND base64 ${character})
+		endforeach()
+	endforeach()
+	set(${var} "sha256-${base64}=" PARENT_SCOPE)
+endfunction()
+
+# The worker, which knows each file it keeps by its integrity, and names
+# its cache for the version and for those files.
+function(bin2dec_page_worker folder worker)
+	set(BIN2DEC_PAGE_INTEGRITY "")
+	set(digests "")
+	foreach(file IN LISTS BIN2DEC_PAGE_CACHED)
+		bin2dec_page_integrity(${folder}/${file} integrity)
+		string(APPEND BIN2DEC_PAGE_INTEGRITY "\t'${file}': '${integrity}',\n")
+		string(APPEND digests "${integrity}\n")
+	endforeach()
+	string(SHA256 digest "${digests}")
+	string(SUBSTRING ${digest} 0 12 digest)
+	set(BIN2DEC_PAGE_CACHE ${PROJECT_VERSION}-${digest})
+	configure_file(${PROJECT_SOURCE_DIR}/web/sw.js.in ${worker} @ONLY)
 endfunction()
 
 function(bin2dec_page_make)
@@ -72,8 +115,13 @@ function(bin2dec_page_make)
 		list(APPEND icons ${made}/bin2dec-${size}.png)
 	endforeach()
 	set(web ${PROJECT_SOURCE_DIR}/web)
+	foreach(file ${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest
+			${BIN2DEC_ARTIFACT_PROGRAM} ${wasm} ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
+		file(COPY ${file} DESTINATION ${made})
+	endforeach()
+	bin2dec_page_worker(${made} ${made}/sw.js)
 	bin2dec_zip(${BIN2DEC_ARTIFACT}
-		${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${BIN2DEC_PAGE_TEXT}/sw.js
+		${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${made}/sw.js
 		${BIN2DEC_ARTIFACT_PROGRAM} ${wasm} ${made}/bin2dec.wasm.js
 		${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg ${icons}
 		${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_TEXT}/README.txt)
@@ -108,7 +156,7 @@ function(bin2dec_page_check)
 		bin2dec_fail("bin2dec.wasm.js does not hold bin2dec.wasm")
 	endif()
 	file(READ ${page}/sw.js worker)
-	if(NOT worker MATCHES "'bin2dec-${PROJECT_VERSION}'")
+	if(NOT worker MATCHES "'bin2dec-${PROJECT_VERSION}-[0-9a-f]+'")
 		bin2dec_fail("sw.js's cache is not named for ${PROJECT_VERSION}")
 	endif()
 	file(READ ${page}/index.html html)
