@@ -42,7 +42,7 @@ async function visit(browser, url, worker) {
 	}, {polling: 'mutation', timeout: 20000}, prompt);
 	const toPrompt = await handle.jsonValue();
 	const steps = await page.evaluate(() => {
-		const wasm = performance.getEntriesByType('resource').find((entry) => entry.name.endsWith('/bin2dec.wasm'));
+		const wasm = performance.getEntriesByType('resource').find((entry) => /\/bin2dec\.wasm(\?|$)/.test(entry.name));
 		const mark = (name) => performance.getEntriesByName(name)[0]?.startTime;
 		return {fetched: wasm?.responseEnd, compiled: mark('bin2dec:compiled'), instantiated: mark('bin2dec:instantiated')};
 	});

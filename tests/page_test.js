@@ -160,8 +160,9 @@ async function main() {
 	// Opened from its file, Chromium refuses the preload of bin2dec.wasm
 	// that the page asks for (it fetches no file beside such a page), and
 	// says so on the console: the page then loads bin2dec.wasm.js.
+	const preloaded = /\/bin2dec\.wasm\?[0-9a-f]+/;
 	const refusedPreload = (message) => chromium && opened === 'file' &&
-		(/bin2dec\.wasm'? /.test(message.text()) || (message.location().url || '').endsWith('/bin2dec.wasm'));
+		(preloaded.test(message.text()) || preloaded.test(message.location().url || ''));
 
 	// Runs one case on a new page opened at BASE's index.html (or URL).
 	// options: viewport, javaScript (false to turn it off), console (true

@@ -306,7 +306,8 @@
 			}
 		}
 		try {
-			const response = await fetch('bin2dec.wasm');
+			// The address the page preloads, which names its content.
+			const response = await fetch(document.querySelector('link[rel="preload"]').getAttribute('href'));
 			if (!response.ok)
 				throw new Error(response.statusText);
 			try {

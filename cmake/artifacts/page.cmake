@@ -6,8 +6,9 @@
 # as SVG and as PNGs made from it), a README and the licence, in one folder
 # of a zip, to open as it is or to put on any web server.  Checked
 # unpacked, and in Chromium and Firefox, from file:// and over HTTP
-# (tests/page_test.js, driven by puppeteer-core from npm, pinned by
-# web/package-lock.json); the platform's tables run on the program taken
+# (tests/page_test.js), and updated to a new version over HTTP
+# (tests/page_update_test.js), driven by puppeteer-core from npm, pinned by
+# web/package-lock.json; the platform's tables run on the program taken
 # out of it.
 set(BIN2DEC_PAGE_FILES
 	LICENSE README.txt bin2dec-192.png bin2dec-512.png bin2dec.js bin2dec.svg bin2dec.wasm bin2dec.wasm.js
@@ -100,6 +101,25 @@ function(bin2dec_page_worker folder worker)
 	configure_file(${PROJECT_SOURCE_DIR}/web/sw.js.in ${worker} @ONLY)
 endfunction()
 
+# The page, web/index.html, with the address of each file it loads made
+# to name that file's content (page.css?<digest>), so that no cache can
+# give the page a file of another version: Firefox, for one, keeps style
+# sheets past the worker for as long as their server lets it.  The worker
+# serves each address from the file of its own version.
+function(bin2dec_page_html folder html)
+	file(READ ${PROJECT_SOURCE_DIR}/web/index.html text)
+	foreach(file page.css page.js bin2dec.js bin2dec.wasm)
+		file(SHA256 ${folder}/${file} digest)
+		string(SUBSTRING ${digest} 0 16 digest)
+		string(FIND "${text}" "=\"${file}\"" at)
+		if(at EQUAL -1)
+			bin2dec_fail("web/index.html does not load ${file}")
+		endif()
+		string(REPLACE "=\"${file}\"" "=\"${file}?${digest}\"" text "${text}")
+	endforeach()
+	file(WRITE ${html} "${text}")
+endfunction()
+
 function(bin2dec_page_make)
 	bin2dec_page_wasm(wasm)
 	set(made ${BIN2DEC_DIST_WORK}/page-made)
@@ -115,13 +135,14 @@ function(bin2dec_page_make)
 		list(APPEND icons ${made}/bin2dec-${size}.png)
 	endforeach()
 	set(web ${PROJECT_SOURCE_DIR}/web)
-	foreach(file ${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest
+	foreach(file ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest
 			${BIN2DEC_ARTIFACT_PROGRAM} ${wasm} ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
 		file(COPY ${file} DESTINATION ${made})
 	endforeach()
+	bin2dec_page_html(${made} ${made}/index.html)
 	bin2dec_page_worker(${made} ${made}/sw.js)
 	bin2dec_zip(${BIN2DEC_ARTIFACT}
-		${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${made}/sw.js
+		${made}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${made}/sw.js
 		${BIN2DEC_ARTIFACT_PROGRAM} ${wasm} ${made}/bin2dec.wasm.js
 		${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg ${icons}
 		${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_TEXT}/README.txt)
@@ -184,5 +205,11 @@ function(bin2dec_page_tests platform file)
 				FIXTURES_REQUIRED ${platform}
 				ENVIRONMENT NODE_PATH=${BIN2DEC_NODE_MODULES})
 		endforeach()
+		# The installed app, updated to a new version over HTTP.
+		add_test(NAME page.${browser}.update COMMAND node ${PROJECT_SOURCE_DIR}/tests/page_update_test.js
+			${browser_${browser}} ${page})
+		set_tests_properties(page.${browser}.update PROPERTIES
+			FIXTURES_REQUIRED ${platform}
+			ENVIRONMENT NODE_PATH=${BIN2DEC_NODE_MODULES})
 	endforeach()
 endfunction()
