@@ -1,11 +1,13 @@
-// What the web page costs beside its floor (floor.html: a page whose script
-// only writes the prompt as text), each served over HTTP from this
-// machine, in headless Chromium and Firefox.  Prints figures only; it
-// asserts nothing.
+// What the web page costs beside its floor (floor.html: a plain page that
+// holds the prompt as text), each served over HTTP from this machine, in
+// headless Chromium and Firefox.  Prints figures only; it asserts nothing.
 //   - the time from navigation to the prompt in the page's text, the
 //     median of 9 first visits, in each browser, and where the page's time
 //     goes: its program fetched (bin2dec.wasm's last byte), compiled,
 //     instantiated, and its first output, the prompt;
+//   - the same on a slow network, as Chromium emulates it (each request
+//     answered a round trip late, and at a phone's bandwidth), served
+//     gzipped: what a phone waits for;
 //   - what a first visit downloads: every file the server is asked for,
 //     by the page, the browser or the page's worker, each counted once,
 //     gzipped (gzip -9).
@@ -24,7 +26,13 @@ const visits = 9;
 
 const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-floor-'));
 fs.copyFileSync(path.join(__dirname, 'floor.html'), path.join(floorFolder, 'index.html'));
-fs.copyFileSync(path.join(__dirname, 'floor.js'), path.join(floorFolder, 'floor.js'));
+
+// The slow networks, in Chromium's terms: latency in ms, bandwidth in
+// bytes a second (-1: as fast as this machine).
+const networks = [
+	{name: '300 ms round trips', latency: 300, download: -1, upload: -1},
+	{name: '150 ms, 1.6 Mbit/s', latency: 150, download: 1.6e6 / 8, upload: 750e3 / 8},
+];
 
 const gzipped = (file) => zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -32,9 +40,11 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 // One first visit, in a context of its own: milliseconds from navigation
 // to the prompt, and to each step on the way where the page marks it.
 // WORKER: the page has a worker, whose install is waited for.
-async function visit(browser, url, worker) {
+async function visit(browser, url, worker, network) {
 	const context = await browser.createBrowserContext();
 	const page = await context.newPage();
+	if (network)
+		await page.emulateNetworkConditions(network);
 	await page.goto(url);
 	const handle = await page.waitForFunction((text) => {
 		const transcript = document.getElementById('transcript');
@@ -56,6 +66,7 @@ async function visit(browser, url, worker) {
 
 async function main() {
 	const rows = [];
+	const slowRows = [];
 	for (const executable of ['/usr/bin/chromium', '/usr/bin/firefox-esr']) {
 		const {browser, firefox, close} = await launch(executable);
 		for (const [what, folder] of [['floor', floorFolder], ['bin2dec', pageFolder]]) {
@@ -73,6 +84,16 @@ async function main() {
 				fetched: step('fetched'), compiled: step('compiled'), instantiated: step('instantiated'),
 				bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
 				files: files.map((file) => path.basename(file)).sort().join(' ')});
+			if (firefox)
+				continue;
+			const gzipServer = await serve(folder, {headers: {'Cache-Control': 'no-store'}, gzip: true});
+			for (const network of networks) {
+				const slow = [];
+				for (let i = 0; i < visits; i++)
+					slow.push((await visit(browser, gzipServer.url + 'index.html', worker, network)).toPrompt);
+				slowRows.push({network: network.name, what, toPrompt: median(slow)});
+			}
+			await gzipServer.stop();
 		}
 		await close();
 	}
@@ -82,6 +103,13 @@ async function main() {
 		console.log([row.what.padEnd(9), row.browser.padEnd(9), row.toPrompt.toFixed(0).padStart(32),
 			(row.toPrompt / floor.toPrompt).toFixed(2).padStart(8), row.fetched.padStart(8), row.compiled.padStart(9),
 			row.instantiated.padStart(18), String(row.bytes).padStart(29), ' ' + row.files].join(' '));
+	}
+	console.log('');
+	console.log(`page      network (Chromium's emulation, gzipped)  to the prompt, median of ${visits} (ms)  x floor`);
+	for (const row of slowRows) {
+		const floor = slowRows.find((r) => r.network === row.network && r.what === 'floor');
+		console.log([row.what.padEnd(9), row.network.padEnd(40), row.toPrompt.toFixed(0).padStart(32),
+			(row.toPrompt / floor.toPrompt).toFixed(2).padStart(8)].join(' '));
 	}
 	fs.rmSync(floorFolder, {recursive: true, force: true});
 }

@@ -1,7 +1,4 @@
-// Appended to bin2dec.js, the page's first script, for the one fault the
-// page's own script cannot name: page.js that cannot be loaded.  Once the
-// page has loaded, a console still loading, with its field still disabled,
-// is one that page.js never started.  Under node there is no page.
+// Names page.js when it cannot be loaded (see cmake/hosts/web.cmake).
 if (typeof document === 'object') {
 	const status = document.getElementById('status');
 	const field = document.getElementById('line');

@@ -28,9 +28,13 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json "[\"${can_wait}\"]\n")
 # smallest allocator, no file system (standard output goes straight to the
 # page), the browsers' own UTF-8 decoder, no eval (the page forbids it),
 # and of the module's options only those its hosts give.  main is started
-# by whoever runs it, who takes its status once it is done.  bin2dec.js,
-# the page's first script, also names page.js when that cannot be loaded
-# (web/page-missing.js).
+# by whoever runs it, who takes its status once it is done.
+#
+# bin2dec.js, the page's first script, also names page.js when that cannot
+# be loaded, since nothing else can (web/page-missing.js, appended to it):
+# once the page has loaded, a console still loading, with its field still
+# disabled, is one that page.js never started.  Under node there is no
+# page.
 set(web_options -Oz -g0 -flto -fno-exceptions)
 target_compile_options(bin2dec PRIVATE ${web_options})
 target_link_options(bin2dec PRIVATE ${web_options}
