@@ -19,7 +19,9 @@ static int write_error;
 // Formatted extraction stores the nearest limit when a number overflows,
 // but a cell keeps its 0 whenever its read fails: take the value only on
 // success.  Once a read fails the stream stays failed and later reads take
-// nothing.
+// nothing.  The web build names lire, as it names main, among the
+// functions that may wait on the page (cmake/hosts/web.cmake): a new name
+// goes there too.
 static void lire(std::int32_t &cell)
 {
 	std::int32_t value = 0;

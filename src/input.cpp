@@ -11,7 +11,9 @@ namespace {
 // One read takes whatever has arrived, up to a buffer's worth: a line from
 // a terminal, a large block from a file or a pipe, so that long runs of
 // blanks or digits cost a read per 64 KiB and not per character.  A
-// failed read is remembered, and told apart from the end of input.
+// failed read is remembered, and told apart from the end of input.  The
+// web build names Input among the classes whose functions may wait on the
+// page (cmake/hosts/web.cmake): a new name goes there too.
 class Input : public std::streambuf {
 public:
 	int error() const { return error_; }

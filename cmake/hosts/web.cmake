@@ -9,7 +9,8 @@ target_sources(bin2dec PRIVATE src/host_web.cpp)
 # shared stream buffer's (host_read is inlined into it), and the parts of
 # the standard library's integer extraction that read from it.  Which
 # those are depends on what the optimiser inlines, so the program is always
-# built with the same options; the tests show it right.
+# built with the same options; the tests show it right.  The program's
+# names here (main, lire, Input) say so where they are defined.
 set(char_traits "std::__2::char_traits<char>")
 set(iterator "std::__2::istreambuf_iterator<char, ${char_traits} >")
 set(can_wait
