@@ -164,8 +164,9 @@ void take_terminal()
 	if (taken)
 		show("\n", 1);
 	taken = true;
-	show(pause_hint, sizeof pause_hint - 1);
+	// The time is taken first: a stop may come as soon as the hint is out.
 	clock_gettime(CLOCK_MONOTONIC, &hint_shown);
+	show(pause_hint, sizeof pause_hint - 1);
 }
 
 // Once the key has come, a continue ends the wait quietly: whatever the
