@@ -2,6 +2,7 @@
  * The floor for one conversion: a bare C program that makes the same three
  * writes and one read as bin2dec, with raw system calls and no stream
  * library. Whatever it costs is the price of starting a process at all.
+ * PROMPT and LABEL are the program's, from tests/dialogue.txt (run.sh).
  */
 #include <unistd.h>
 
@@ -13,8 +14,8 @@ static void say(const char *text, size_t length)
 
 int main(void)
 {
-	static const char prompt[] = "enter les nombres binaires un a un en partant de la gauche(0<nombre<1)\n";
-	static const char label[] = "le nombre decimal vaut:\n";
+	static const char prompt[] = PROMPT "\n";
+	static const char label[] = LABEL "\n";
 	char input[256], value[16];
 	unsigned sum = 0;
 	ssize_t n, i;

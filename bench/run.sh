@@ -26,7 +26,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cc -O2 -o "$work/floor" bench/floor.c
+said() { sed -n "s/^$1=//p" tests/dialogue.txt; }
+cc -O2 -DPROMPT="\"$(said prompt)\"" -DLABEL="\"$(said label)\"" -o "$work/floor" bench/floor.c
 
 digits='1 0 1 0 1 0 1 0'
 

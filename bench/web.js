@@ -1,4 +1,4 @@
-// What the web page costs beside its floor (floor.html: a plain page that
+// What the web page costs beside its floor (a plain page that
 // holds the prompt as text), each served over HTTP from this machine, in
 // headless Chromium and Firefox.  Prints figures only; it asserts nothing.
 //   - the time from navigation to the prompt in the page's text, the
@@ -19,13 +19,17 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {serve, launch} = require('../tests/browser.js');
+const {prompt} = require('../tests/dialogue.js');
 
 const pageFolder = path.resolve(process.argv[2]);
-const prompt = 'enter les nombres binaires un a un en partant de la gauche(0<nombre<1)';
 const visits = 9;
 
 const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-floor-'));
-fs.copyFileSync(path.join(__dirname, 'floor.html'), path.join(floorFolder, 'index.html'));
+// The floor: a plain page that holds the prompt as text.
+const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+fs.writeFileSync(path.join(floorFolder, 'index.html'), '<!DOCTYPE html>\n<html lang="fr">\n<head>\n' +
+	'<meta charset="utf-8">\n<title>floor</title>\n</head>\n<body>\n' +
+	`<div id="transcript">${html(prompt)}\n</div>\n</body>\n</html>\n`);
 
 // The slow networks, in Chromium's terms: latency in ms, bandwidth in
 // bytes a second (-1: as fast as this machine).

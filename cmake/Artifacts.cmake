@@ -145,6 +145,7 @@ function(bin2dec_converts_right launcher program)
 	endif()
 	bin2dec_check_folder(work run)
 	set(ENV{work} ${work})
+	set(ENV{tests} ${PROJECT_SOURCE_DIR}/tests)
 	execute_process(
 		COMMAND sh -c ". \"$0\" && converts_right - \"$@\""
 			${PROJECT_SOURCE_DIR}/tests/dialogue.sh ${launcher} ${program}

@@ -3,13 +3,13 @@
 
 #include <string>
 
-// What the program says, spelled once for every suite.
+// What the program says, as dialogue.txt spells it (the build hands it
+// over as BIN2DEC_DIALOGUE_<name>).
 namespace dialogue {
 
-inline constexpr char prompt[] =
-	"enter les nombres binaires un a un en partant de la gauche(0<nombre<1)";
-inline constexpr char label[] = "le nombre decimal vaut:";
-inline constexpr char hint[] = "Appuyez sur une touche pour continuer...";
+inline constexpr char prompt[] = BIN2DEC_DIALOGUE_PROMPT;
+inline constexpr char label[] = BIN2DEC_DIALOGUE_LABEL;
+inline constexpr char hint[] = BIN2DEC_DIALOGUE_HINT;
 
 // The three lines of a run that shows `value`, each ended by `line_end`.
 inline std::string lines(const std::string &value, const std::string &line_end = "\n")

@@ -1,8 +1,11 @@
-# What the program says, spelled once for the shell tests; sourced by them,
-# with $work a folder of their own.
-prompt='enter les nombres binaires un a un en partant de la gauche(0<nombre<1)'
-label='le nombre decimal vaut:'
-hint='Appuyez sur une touche pour continuer...'
+# What the program says, as dialogue.txt spells it, for the shell tests;
+# sourced by them, with $tests this folder and $work a folder of their own.
+dialogue_text() {
+	sed -n "s/^$1=//p" "$tests/dialogue.txt"
+}
+prompt=$(dialogue_text prompt)
+label=$(dialogue_text label)
+hint=$(dialogue_text hint)
 
 # expected_dialogue VALUE: the three lines of a run that shows VALUE.
 expected_dialogue() {

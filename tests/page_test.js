@@ -12,13 +12,11 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {serve, launch} = require('./browser.js');
+const {prompt, label, hint} = require('./dialogue.js');
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
 
-const prompt = 'enter les nombres binaires un a un en partant de la gauche(0<nombre<1)';
-const label = 'le nombre decimal vaut:';
-const hint = 'Appuyez sur une touche pour continuer...';
 const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
 const loading = 'Chargement du programme…';
 const fieldName = 'Saisie';

@@ -13,10 +13,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {serve, launch} = require('./browser.js');
+const {prompt} = require('./dialogue.js');
 
 const [browserPath, pageFolder] = process.argv.slice(2);
 const released = path.resolve(pageFolder);
-const prompt = 'enter les nombres binaires un a un en partant de la gauche(0<nombre<1)';
 const newVersion = 'Nouvelle version disponible.';
 const otherPagesOpen = 'Nouvelle version disponible : fermez les autres onglets de bin2dec, puis réessayez.';
 
