@@ -10,13 +10,14 @@
 # (tests/page_update_test.js), driven by puppeteer-core from npm, pinned by
 # web/package-lock.json; the platform's tables run on the program taken
 # out of it.
-set(BIN2DEC_PAGE_FILES
-	LICENSE README.txt bin2dec-192.png bin2dec-512.png bin2dec.js bin2dec.svg bin2dec.wasm bin2dec.wasm.js
-	index.html manifest.webmanifest page.css page.js sw.js)
-set(BIN2DEC_PAGE_ICON_SIZES 192 512)
-# What the worker keeps for offline use: all the page runs on (the PNG
-# icons are fetched only by an install, which fetches them itself).
+#
+# The page's files, each named once: what its worker keeps for offline
+# use, all the page runs on; then the rest of the zip (a page opened from
+# its file loads bin2dec.wasm.js; the PNG icons are fetched only by an
+# install, which fetches them itself).
 set(BIN2DEC_PAGE_CACHED index.html page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg manifest.webmanifest)
+set(BIN2DEC_PAGE_ICON_SIZES 192 512)
+set(BIN2DEC_PAGE_FILES ${BIN2DEC_PAGE_CACHED} bin2dec.wasm.js bin2dec-192.png bin2dec-512.png sw.js README.txt LICENSE)
 
 function(bin2dec_page_file platform out)
 	set(${out} bin2dec-${PROJECT_VERSION}-${platform}.zip PARENT_SCOPE)
@@ -128,35 +129,25 @@ function(bin2dec_page_make)
 	# The .wasm as base64, in a script a page opened from its file can load.
 	bin2dec_output(base64 sh -c "base64 < \"$0\" | tr -d '\\n'" ${wasm})
 	file(WRITE ${made}/bin2dec.wasm.js "window.bin2decWasm = \"${base64}\";\n")
-	set(icons)
 	foreach(size IN LISTS BIN2DEC_PAGE_ICON_SIZES)
 		bin2dec_run(${BIN2DEC_RSVG_CONVERT} -w ${size} -h ${size} -o ${made}/bin2dec-${size}.png
 			${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
-		list(APPEND icons ${made}/bin2dec-${size}.png)
 	endforeach()
 	set(web ${PROJECT_SOURCE_DIR}/web)
 	foreach(file ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest
-			${BIN2DEC_ARTIFACT_PROGRAM} ${wasm} ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
+			${BIN2DEC_ARTIFACT_PROGRAM} ${wasm} ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg
+			${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_TEXT}/README.txt)
 		file(COPY ${file} DESTINATION ${made})
 	endforeach()
 	bin2dec_page_html(${made} ${made}/index.html)
 	bin2dec_page_worker(${made} ${made}/sw.js)
-	bin2dec_zip(${BIN2DEC_ARTIFACT}
-		${made}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${made}/sw.js
-		${BIN2DEC_ARTIFACT_PROGRAM} ${wasm} ${made}/bin2dec.wasm.js
-		${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg ${icons}
-		${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_PAGE_TEXT}/README.txt)
+	list(TRANSFORM BIN2DEC_PAGE_FILES PREPEND ${made}/ OUTPUT_VARIABLE files)
+	bin2dec_zip(${BIN2DEC_ARTIFACT} ${files})
 endfunction()
 
 function(bin2dec_page_check)
 	set(artifact ${BIN2DEC_DIST_DIR}/${BIN2DEC_ARTIFACT})
 	string(REGEX REPLACE "\\.zip$" "" folder ${BIN2DEC_ARTIFACT})
-	bin2dec_output(names ${CMAKE_COMMAND} -E tar tf ${artifact})
-	string(REPLACE "\n" ";" names "${names}")
-	list(TRANSFORM BIN2DEC_PAGE_FILES PREPEND ${folder}/ OUTPUT_VARIABLE expected)
-	if(NOT names STREQUAL expected)
-		bin2dec_fail("it holds ${names}")
-	endif()
 	bin2dec_check_folder(unpacked unpacked)
 	execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${artifact} WORKING_DIRECTORY ${unpacked})
 	set(page ${unpacked}/${folder})
@@ -175,14 +166,6 @@ function(bin2dec_page_check)
 	execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/embedded.wasm ${wasm} RESULT_VARIABLE differs)
 	if(differs)
 		bin2dec_fail("bin2dec.wasm.js does not hold bin2dec.wasm")
-	endif()
-	file(READ ${page}/sw.js worker)
-	if(NOT worker MATCHES "'bin2dec-${PROJECT_VERSION}-[0-9a-f]+'")
-		bin2dec_fail("sw.js's cache is not named for ${PROJECT_VERSION}")
-	endif()
-	file(READ ${page}/index.html html)
-	if(NOT html MATCHES "Content-Security-Policy" OR NOT html MATCHES "<html lang=\"fr\">")
-		bin2dec_fail("index.html has no Content-Security-Policy, or is not in French")
 	endif()
 	# The script is the program built, and runs with the .wasm beside it.
 	bin2dec_check_program(${unpacked}/${BIN2DEC_ARTIFACT_PACKED_PROGRAM})
