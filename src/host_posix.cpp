@@ -58,7 +58,7 @@ int screen = STDOUT_FILENO; // where the hint is shown
 termios saved;              // the settings to give back
 termios one_key;            // the settings during the wait
 bool taken;                 // one_key is in force and the hint shown
-timespec hint_shown;        // when the hint was last shown
+long hint_shown_ms;         // when the hint was last shown (now_ms)
 bool key_came;              // the wait is over; what follows is its burst
 sigset_t sleeping;          // the signal mask while the wait sleeps
 
@@ -115,11 +115,13 @@ void keep_settings_of(const termios &now)
 	saved = kept;
 }
 
-long ms_since(const timespec &then)
+// Milliseconds on the monotonic clock, which goes on while the program is
+// stopped.
+long now_ms()
 {
 	timespec now{};
 	clock_gettime(CLOCK_MONOTONIC, &now);
-	return (now.tv_sec - then.tv_sec) * 1000L + (now.tv_nsec - then.tv_nsec) / 1000000L;
+	return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
 }
 
 // Only the foreground process group may change a terminal's settings or
@@ -153,7 +155,7 @@ void take_terminal()
 	termios now;
 	if (tcgetattr(keyboard, &now) != 0)
 		return;
-	if (taken && same_settings(now, one_key) && ms_since(hint_shown) < hint_again_after_ms)
+	if (taken && same_settings(now, one_key) && now_ms() - hint_shown_ms < hint_again_after_ms)
 		return;
 	keep_settings_of(now);
 	one_key = one_key_from(saved);
@@ -165,7 +167,7 @@ void take_terminal()
 		show("\n", 1);
 	taken = true;
 	// The time is taken first: a stop may come as soon as the hint is out.
-	clock_gettime(CLOCK_MONOTONIC, &hint_shown);
+	hint_shown_ms = now_ms();
 	show(pause_hint, sizeof pause_hint - 1);
 }
 
@@ -347,15 +349,15 @@ bool read_some()
 	return read(keyboard, bytes, sizeof bytes) > 0;
 }
 
-// Sleeps until the keyboard has something to read, or until DEADLINE (on
-// the monotonic clock; none: nullptr), and acts on the signals that come
+// Sleeps until the keyboard has something to read, or until DEADLINE (in
+// now_ms; none: -1), and acts on the signals that come
 // meanwhile.  From the background it stops as a read of the terminal
 // would, with SIGTTIN, until continued in the foreground; where whoever
 // started the program ignores that signal, or the system drops the stop (a
 // process group no shell looks after), such a read fails, and so does
 // this.  Once the key has come, a continue ends the wait, and so does the
 // background.  pselect's answer: 1 when there is something to read.
-int wait_for_input(const timespec *deadline)
+int wait_for_input(long deadline)
 {
 	for (;;) {
 		if (!in_foreground()) {
@@ -374,18 +376,15 @@ int wait_for_input(const timespec *deadline)
 			if (!in_foreground() && noted[SIGCONT] == 0)
 				return -1;
 		} else {
-			timespec left{};
-			if (deadline != nullptr) {
-				const long left_ms = -ms_since(*deadline);
-				if (left_ms <= 0)
-					return 0;
-				left = {left_ms / 1000, (left_ms % 1000) * 1000000L};
-			}
+			const long left_ms = deadline - now_ms();
+			if (deadline >= 0 && left_ms <= 0)
+				return 0;
+			const timespec left{left_ms / 1000, (left_ms % 1000) * 1000000L};
 			fd_set input;
 			FD_ZERO(&input);
 			FD_SET(keyboard, &input);
 			const int ready = pselect(keyboard + 1, &input, nullptr, nullptr,
-						  deadline != nullptr ? &left : nullptr, &sleeping);
+						  deadline >= 0 ? &left : nullptr, &sleeping);
 			if (ready >= 0 || errno != EINTR)
 				return ready;
 		}
@@ -394,35 +393,17 @@ int wait_for_input(const timespec *deadline)
 	}
 }
 
-timespec ms_after(const timespec &start, long ms)
-{
-	timespec later = start;
-	later.tv_sec += ms / 1000;
-	later.tv_nsec += (ms % 1000) * 1000000L;
-	if (later.tv_nsec >= 1000000000L) {
-		later.tv_sec += 1;
-		later.tv_nsec -= 1000000000L;
-	}
-	return later;
-}
-
 // Waits for the key: its first byte, then whatever follows it in one burst,
 // for at most the burst's bound, whatever signals come.
 void read_key()
 {
-	if (wait_for_input(nullptr) <= 0 || !read_some())
+	if (wait_for_input(-1) <= 0 || !read_some())
 		return;
 	key_came = true;
-	timespec first{};
-	clock_gettime(CLOCK_MONOTONIC, &first);
-	const timespec bound = ms_after(first, burst_bound_ms);
+	const long bound = now_ms() + burst_bound_ms;
 	for (;;) {
-		timespec now{};
-		clock_gettime(CLOCK_MONOTONIC, &now);
-		const timespec quiet = ms_after(now, quiet_ms);
-		const bool bound_first = bound.tv_sec < quiet.tv_sec ||
-					 (bound.tv_sec == quiet.tv_sec && bound.tv_nsec < quiet.tv_nsec);
-		if (wait_for_input(bound_first ? &bound : &quiet) <= 0 || !read_some())
+		const long quiet = now_ms() + quiet_ms;
+		if (wait_for_input(quiet < bound ? quiet : bound) <= 0 || !read_some())
 			return;
 	}
 }
