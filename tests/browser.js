@@ -89,4 +89,18 @@ async function launch(executable) {
 	};
 }
 
-module.exports = {serve, launch};
+// Runs MAIN, a script's body, which resolves to the failures it saw, and
+// exits 1 if it saw any or threw.
+function runScript(main) {
+	main().then((failures) => {
+		if (failures.length > 0) {
+			console.error(failures.join('\n'));
+			process.exit(1);
+		}
+	}, (error) => {
+		console.error(error);
+		process.exit(1);
+	});
+}
+
+module.exports = {serve, launch, runScript};

@@ -11,7 +11,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch} = require('./browser.js');
+const {serve, launch, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
@@ -503,13 +503,7 @@ async function main() {
 	await close();
 	if (server)
 		await server.stop();
-	if (failures.length > 0) {
-		console.error(failures.join('\n'));
-		process.exit(1);
-	}
+	return failures;
 }
 
-main().catch((error) => {
-	console.error(error);
-	process.exit(1);
-});
+runScript(main);

@@ -12,7 +12,7 @@ const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch} = require('./browser.js');
+const {serve, launch, runScript} = require('./browser.js');
 const {prompt} = require('./dialogue.js');
 
 const [browserPath, pageFolder] = process.argv.slice(2);
@@ -209,13 +209,7 @@ async function main() {
 	await close();
 	for (const folder of [folderB, served])
 		fs.rmSync(folder, {recursive: true, force: true});
-	if (failures.length > 0) {
-		console.error(failures.join('\n'));
-		process.exit(1);
-	}
+	return failures;
 }
 
-main().catch((error) => {
-	console.error(error);
-	process.exit(1);
-});
+runScript(main);

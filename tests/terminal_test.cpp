@@ -474,10 +474,7 @@ TEST_F(Terminal, LeavesATerminalNotItsOwnAsItIs)
 {
 	Launch launch;
 	launch.own_session = true;
-	start(launch);
-	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
-	type(digits);
-	ASSERT_TRUE(wait_for_screen(result() + hint())) << screen;
+	reach_the_pause(launch);
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	type("a");
 	ASSERT_TRUE(still_waiting()) << "one key ended the wait";
@@ -495,10 +492,7 @@ TEST_F(Terminal, ATerminalNotItsOwnIsLeftWhenItsStarterIsGone)
 {
 	Launch launch;
 	launch.own_session = true;
-	start(launch);
-	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
-	type(digits);
-	ASSERT_TRUE(wait_for_screen(result() + hint())) << screen;
+	reach_the_pause(launch);
 	ASSERT_NO_FATAL_FAILURE(shell_exits());
 	type("ls\r");
 	ASSERT_TRUE(program_gone()) << "still waiting once its starter is gone";
