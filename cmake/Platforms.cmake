@@ -9,9 +9,10 @@
 #               that only that host needs.
 #   PROGRAM_NAME  the program's file name (default bin2dec).
 #   TOOLCHAIN   cmake/toolchains/<TOOLCHAIN>.cmake cross-builds for the platform.
-#   RUN         how its programs run on this machine: qemu (qemu-<PROCESSOR>
-#               with the C library in SYSROOT), wine, or node (a program
-#               for the web host, outside a page).
+#   RUN         how its programs run on this machine: qemu-<its processor,
+#               as qemu names it> (qemu's user-mode emulation, with the C
+#               library in SYSROOT), wine, or node (a program for the web
+#               host, outside a page).
 #   TABLES      the test tables its cross-built program runs (see
 #               tests/CMakeLists.txt): dialogue, io_error.
 #   LINK        how its release program is linked: static-pie, or static
@@ -40,10 +41,13 @@ bin2dec_platform(amd64 SYSTEM Linux PROCESSOR x86_64 HOST posix
 	LINK static-pie HARDEN -fcf-protection HARDEN_LINK LINKER:-z,pack-relative-relocs
 	ARTIFACTS deb rpm tarball)
 bin2dec_platform(arm64 SYSTEM Linux PROCESSOR aarch64 HOST posix TOOLCHAIN aarch64-linux-gnu
-	RUN qemu SYSROOT /usr/aarch64-linux-gnu TABLES dialogue
+	RUN qemu-aarch64 SYSROOT /usr/aarch64-linux-gnu TABLES dialogue
 	LINK static-pie ARTIFACTS deb rpm tarball)
 bin2dec_platform(riscv64 SYSTEM Linux PROCESSOR riscv64 HOST posix TOOLCHAIN riscv64-linux-gnu
-	RUN qemu SYSROOT /usr/riscv64-linux-gnu TABLES dialogue
+	RUN qemu-riscv64 SYSROOT /usr/riscv64-linux-gnu TABLES dialogue
+	LINK static ARTIFACTS deb tarball)
+bin2dec_platform(armhf SYSTEM Linux PROCESSOR armv7l HOST posix TOOLCHAIN arm-linux-gnueabihf
+	RUN qemu-arm SYSROOT /usr/arm-linux-gnueabihf TABLES dialogue
 	LINK static ARTIFACTS deb tarball)
 bin2dec_platform(windows SYSTEM Windows PROCESSOR x86_64 HOST windows TOOLCHAIN mingw-w64-x86_64
 	PROGRAM_NAME bin2dec.exe RUN wine TABLES dialogue io_error ARTIFACTS zip installer)

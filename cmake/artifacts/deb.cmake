@@ -3,7 +3,7 @@
 # platform's build; checked unpacked, and by lintian.
 
 # Debian's name of each processor, as CMake names it.
-set(BIN2DEC_DEB_ARCHITECTURES x86_64=amd64 aarch64=arm64 riscv64=riscv64)
+set(BIN2DEC_DEB_ARCHITECTURES x86_64=amd64 aarch64=arm64 riscv64=riscv64 armv7l=armhf)
 
 function(bin2dec_deb_file platform out)
 	bin2dec_architecture(DEB ${BIN2DEC_${platform}_PROCESSOR} architecture)

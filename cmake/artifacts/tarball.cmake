@@ -35,8 +35,8 @@ function(bin2dec_tarball_check)
 	bin2dec_check_program(${program})
 	# It needs nothing from the system: an empty root, or an emulator given
 	# no C library.
-	if(BIN2DEC_ARTIFACT_RUN STREQUAL "qemu")
-		bin2dec_converts_right(qemu-${BIN2DEC_ARTIFACT_PROCESSOR} ${program})
+	if(BIN2DEC_ARTIFACT_RUN MATCHES "^qemu-")
+		bin2dec_converts_right(${BIN2DEC_ARTIFACT_RUN} ${program})
 	else()
 		file(MAKE_DIRECTORY ${unpacked}/root)
 		file(COPY ${program} DESTINATION ${unpacked}/root)

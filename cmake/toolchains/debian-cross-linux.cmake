@@ -1,8 +1,11 @@
 # Cross-builds a Linux program with Debian's cross compiler for
-# CMAKE_SYSTEM_PROCESSOR (package g++-<processor>-linux-gnu), against the
-# C library that comes with it.  Included by each platform's toolchain file.
+# CMAKE_SYSTEM_PROCESSOR (package g++-<triplet>, the triplet being
+# <processor>-linux-gnu unless the toolchain file names it), against the C
+# library that comes with it.  Included by each platform's toolchain file.
 set(CMAKE_SYSTEM_NAME Linux)
-set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+if(NOT DEFINED triplet)
+	set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+endif()
 
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
 
