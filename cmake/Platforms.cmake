@@ -50,7 +50,7 @@ bin2dec_platform(armhf SYSTEM Linux PROCESSOR armv7l HOST posix TOOLCHAIN arm-li
 	RUN qemu-arm SYSROOT /usr/arm-linux-gnueabihf TABLES dialogue
 	LINK static ARTIFACTS deb tarball)
 bin2dec_platform(windows SYSTEM Windows PROCESSOR x86_64 HOST windows TOOLCHAIN mingw-w64-x86_64
-	PROGRAM_NAME bin2dec.exe RUN wine TABLES dialogue io_error ARTIFACTS zip installer)
+	PROGRAM_NAME bin2dec.exe RUN wine TABLES dialogue io_error ARTIFACTS zip installer msi)
 bin2dec_platform(web SYSTEM Emscripten PROCESSOR x86 HOST web TOOLCHAIN emscripten
 	PROGRAM_NAME bin2dec.js RUN node TABLES dialogue ARTIFACTS page)
 
