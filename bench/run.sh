@@ -26,8 +26,9 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-said() { sed -n "s/^$1=//p" tests/dialogue.txt; }
-cc -O2 -DPROMPT="\"$(said prompt)\"" -DLABEL="\"$(said label)\"" -o "$work/floor" bench/floor.c
+tests=tests
+. tests/dialogue.sh
+cc -O2 -DPROMPT="\"$prompt\"" -DLABEL="\"$label\"" -o "$work/floor" bench/floor.c
 
 digits='1 0 1 0 1 0 1 0'
 
