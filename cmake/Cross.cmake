@@ -8,6 +8,15 @@
 # the same choices as this one.
 include(ExternalProject)
 
+# Writes FILE, a launcher (tests/launcher.in) that runs programs built for
+# PROCESSOR as RUN says, with the C library in SYSROOT for qemu, or in the
+# wine prefix WINEPREFIX.
+function(bin2dec_write_launcher file RUN PROCESSOR SYSROOT WINEPREFIX)
+	set(TESTS ${PROJECT_SOURCE_DIR}/tests)
+	configure_file(${PROJECT_SOURCE_DIR}/tests/launcher.in ${file} @ONLY
+		FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+
 if(BIN2DEC_THIS_PLATFORM)
 	set(name ${BIN2DEC_THIS_PLATFORM})
 	set(BIN2DEC_${name}_BUILD ${CMAKE_BINARY_DIR})
@@ -43,12 +52,7 @@ foreach(name IN LISTS BIN2DEC_CROSS_PLATFORMS)
 	set(BIN2DEC_${name}_PROGRAM ${program})
 	set(BIN2DEC_${name}_TARGETS bin2dec_${name})
 
-	set(RUN ${BIN2DEC_${name}_RUN})
-	set(PROCESSOR ${BIN2DEC_${name}_PROCESSOR})
-	set(SYSROOT ${BIN2DEC_${name}_SYSROOT})
-	set(WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-	set(TESTS ${PROJECT_SOURCE_DIR}/tests)
 	set(BIN2DEC_${name}_LAUNCHER ${CMAKE_BINARY_DIR}/run-${name})
-	configure_file(tests/launcher.in ${BIN2DEC_${name}_LAUNCHER} @ONLY
-		FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+	bin2dec_write_launcher(${BIN2DEC_${name}_LAUNCHER} "${BIN2DEC_${name}_RUN}" ${BIN2DEC_${name}_PROCESSOR}
+		"${BIN2DEC_${name}_SYSROOT}" ${CMAKE_BINARY_DIR}/wineprefix)
 endforeach()
