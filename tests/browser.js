@@ -31,12 +31,13 @@ function serve(folder, {headers = {}, delays = {}, gzip = false} = {}) {
 		paths.push(name);
 		const file = path.join(root, path.normalize(name));
 		const answer = () => {
-			if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+			const stats = file.startsWith(root + path.sep) && fs.existsSync(file) ? fs.statSync(file) : null;
+			if (stats === null || !stats.isFile()) {
 				response.writeHead(404);
 				response.end();
 				return;
 			}
-			const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+			const modified = new Date(Math.floor(stats.mtimeMs / 1000) * 1000);
 			const since = Date.parse(request.headers['if-modified-since'] || '');
 			if (since >= modified.getTime()) {
 				response.writeHead(304, headers);
