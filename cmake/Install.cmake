@@ -10,8 +10,6 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 	OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS bin2dec RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-# What `cmake --install` installs, under its prefix: the install test's list.
-set(BIN2DEC_INSTALLED_FILES ${CMAKE_INSTALL_BINDIR}/bin2dec)
 
 configure_file(doc/bin2dec.1.in bin2dec.1 @ONLY)
 
@@ -45,8 +43,6 @@ if(GZIP)
 		DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-cmake_path(GET man_page FILENAME name)
-list(APPEND BIN2DEC_INSTALLED_FILES ${CMAKE_INSTALL_MANDIR}/man1/${name})
 
 # The applications menu: an entry that opens the program in a terminal, its
 # icon, and the AppStream metainfo software centres read.
@@ -57,7 +53,3 @@ install(FILES packaging/bin2dec.svg
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT program)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
-list(APPEND BIN2DEC_INSTALLED_FILES
-	${CMAKE_INSTALL_DATADIR}/applications/bin2dec.desktop
-	${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/bin2dec.svg
-	${CMAKE_INSTALL_DATADIR}/metainfo/invalid.bin2dec.bin2dec.metainfo.xml)

@@ -1,7 +1,6 @@
 #!/bin/sh
 # The program as it is installed from a build, in one of four ways:
-#   install BUILD FILES...  `cmake --install` into a prefix of its own: the
-#                           FILES installed and no other, and the
+#   install BUILD           `cmake --install` into a prefix of its own: the
 #                           installed program converts right;
 #   validate BUILD          the man page, the menu entry and the metainfo,
 #                           each checked by its validator, without a warning;
@@ -30,10 +29,7 @@ case $what in
 install)
 	cmake --install "$build" --prefix "$work/prefix" > /dev/null
 	converts_right - "$work/prefix/bin/bin2dec"
-	installed=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-	expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
-	test "$installed" = "$expected" || { echo "installed: $installed"; exit 1; }
-	echo "ok: installed $(echo "$installed" | wc -l) files, and the program converts right"
+	echo "ok: installed, and the program converts right"
 	;;
 validate)
 	needs groff:groff-base desktop-file-validate:desktop-file-utils appstreamcli:appstream

@@ -1,14 +1,15 @@
 #!/bin/sh
 # The Windows installer under wine, in a fresh prefix of its own, as a
 # Windows user would have it: a silent install (/S); the program, its texts
-# and uninstaller under Program Files, the program byte for byte the zip's;
+# and uninstaller under Program Files, the program byte for byte PROGRAM;
 # the Start-menu shortcut; the uninstaller registered with Windows; one
 # conversion with the installed program; a silent uninstall, and nothing of
 # it left.
-# Usage: installer_test.sh SETUP.EXE ZIP
+# Usage: installer_test.sh SETUP.EXE PROGRAM
 set -eu
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-zip=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+program=$2
+version=$(basename "$setup" | cut -d - -f 2)
 tests=$(dirname "$0")
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C
@@ -46,13 +47,12 @@ settle
 for name in bin2dec.exe LICENSE.txt README.txt uninstall.exe; do
 	test -s "$files/$name" || fail "no $name in Program Files"
 done
-(cd "$work" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
-cmp "$files/bin2dec.exe" "$work/$(basename "$zip" .zip)/bin2dec.exe" || fail "the installed program is not the zip's"
+cmp "$files/bin2dec.exe" "$program" || fail "the installed program is not the one built"
 test -s "$shortcut" || fail "no Start-menu shortcut"
 strings -e l "$shortcut" | grep -Fq 'bin2dec.exe' || strings "$shortcut" | grep -Fq 'bin2dec.exe' ||
 	fail "the shortcut does not open bin2dec.exe"
 test "$(registered DisplayName)" = bin2dec || fail "not registered with Windows"
-test "$(registered DisplayVersion)" = "$(basename "$zip" | cut -d - -f 2)" || fail "wrong DisplayVersion"
+test "$(registered DisplayVersion)" = "$version" || fail "wrong DisplayVersion"
 registered UninstallString | grep -Fq 'uninstall.exe' || fail "no UninstallString"
 
 # One conversion with the installed program: CR LF line ends, then the

@@ -1,0 +1,123 @@
+# The release: every artifact a user downloads, for this platform and each
+# cross-built one, as their rows list them, in BIN2DEC_DIST_DIR with their
+# SHA256SUMS, made by the `dist` target.  Each kind of artifact is one
+# function, bin2dec_<kind>(PLATFORM OUT) in cmake/artifacts/<kind>.cmake,
+# called for each row that names the kind: it adds its artifact to the
+# build, a command whose output is BIN2DEC_DIST_DIR/<file>, with its inputs
+# and tools as arguments; it adds its tests; and it sets OUT to its file.
+# The same commit gives the same bytes wherever and whenever it is built:
+# every timestamp is SOURCE_DATE_EPOCH, or else the time of the changelog's
+# top entry, as Debian's tools take it (Version.cmake), so that no git is
+# needed.
+set(BIN2DEC_DIST_DIR ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the dist target puts the release")
+# What the artifacts are made of, beyond the platforms' builds, and where
+# the tests unpack them.
+set(BIN2DEC_RELEASE_WORK ${CMAKE_BINARY_DIR}/release)
+
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+	set(BIN2DEC_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+	set(BIN2DEC_SOURCE_DATE_EPOCH ${BIN2DEC_RELEASE_EPOCH})
+endif()
+if(NOT BIN2DEC_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+	message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not '${BIN2DEC_SOURCE_DATE_EPOCH}'")
+endif()
+
+# At configure time: the program NAME, which making FILE needs (Debian's
+# PACKAGE has it), into VAR.
+function(bin2dec_needs_program var name package file)
+	find_program(${var} ${name})
+	if(NOT ${var})
+		message(FATAL_ERROR "${name} (Debian: ${package}) is needed for ${file}")
+	endif()
+endfunction()
+
+# The commands the kinds make and test their artifacts with.
+set(BIN2DEC_ARCHIVE sh ${PROJECT_SOURCE_DIR}/packaging/archive.sh)
+set(BIN2DEC_ARTIFACT_TEST sh ${PROJECT_SOURCE_DIR}/tests/artifact_test.sh)
+# A platform's cross build is made anew on every build (Cross.cmake), and
+# what it makes beside its program this build cannot see: every artifact
+# depends on this, which is never made, so that it is made anew too.
+set(BIN2DEC_ANEW ${BIN2DEC_RELEASE_WORK}/anew)
+set_source_files_properties(${BIN2DEC_ANEW} PROPERTIES SYMBOLIC TRUE)
+add_custom_command(OUTPUT ${BIN2DEC_ANEW} COMMAND ${CMAKE_COMMAND} -E true)
+
+# For Windows users, README.txt and LICENSE.txt with Windows line ends.
+set(BIN2DEC_WINDOWS_TEXTS ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt ${BIN2DEC_RELEASE_WORK}/windows/README.txt)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_RELEASE_WORK}/windows/README.txt
+	@ONLY NEWLINE_STYLE CRLF)
+
+# The package FILE that cpack's GENERATOR makes of PLATFORM's build, with
+# the modes that a umask of 022 gives (see Packages.cmake).
+function(bin2dec_cpack_artifact generator platform file)
+	set(work ${BIN2DEC_RELEASE_WORK}/${generator}-${platform})
+	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
+		COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${BIN2DEC_SOURCE_DATE_EPOCH}
+			sh -c "umask 022 && exec \"$0\" \"$@\" > /dev/null"
+			${CMAKE_CPACK_COMMAND} -G ${generator} --config ${BIN2DEC_${platform}_BUILD}/CPackConfig.cmake -B ${work}
+		COMMAND ${CMAKE_COMMAND} -E copy ${work}/${file} ${BIN2DEC_DIST_DIR}
+		DEPENDS ${BIN2DEC_${platform}_PROGRAM} ${BIN2DEC_${platform}_TARGETS} ${BIN2DEC_ANEW}
+		COMMENT "Making ${file}"
+		VERBATIM)
+endfunction()
+
+# The test dist.FILE: PLATFORM's program, at PATH in the artifact FILE, is
+# the one built, linked as its row says, and, given a LAUNCHER (- for
+# none), converts right when run with it.
+function(bin2dec_test_program file path platform)
+	set(link ${BIN2DEC_${platform}_LINK})
+	if(NOT link)
+		set(link -)
+	endif()
+	add_test(NAME dist.${file} COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} program ${path}
+		${BIN2DEC_${platform}_PROGRAM} ${link} ${ARGN})
+endfunction()
+
+# The test NAME.tables: the tables of PLATFORM's row (tests/CMakeLists.txt)
+# run on PROGRAM, the platform's program as an artifact gave it, under
+# LAUNCHER, within the fixtures FIXTURES.
+function(bin2dec_test_tables name platform launcher program fixtures)
+	add_test(NAME ${name}.tables COMMAND bin2dec_${platform}_tests)
+	set_tests_properties(${name}.tables PROPERTIES
+		ENVIRONMENT "BIN2DEC_TESTED_LAUNCHER=${launcher};BIN2DEC_TESTED_PROGRAM=${program}"
+		FIXTURES_REQUIRED "${fixtures}")
+endfunction()
+
+# The archive FILE unpacked by the test FILE.unpack, which sets up the
+# fixture FILE, into the folder VAR; and PLATFORM's tables run on its
+# program at PATH in it.
+function(bin2dec_test_unpacked file platform path var)
+	set(unpacked ${BIN2DEC_RELEASE_WORK}/unpacked/${file})
+	file(MAKE_DIRECTORY ${unpacked})
+	add_test(NAME ${file}.unpack COMMAND ${CMAKE_COMMAND} -E tar xf ${BIN2DEC_DIST_DIR}/${file}
+		WORKING_DIRECTORY ${unpacked})
+	set_tests_properties(${file}.unpack PROPERTIES FIXTURES_SETUP ${file})
+	bin2dec_test_tables(${file} ${platform} ${BIN2DEC_${platform}_LAUNCHER} ${unpacked}/${path} "${platform};${file}")
+	set(${var} ${unpacked} PARENT_SCOPE)
+endfunction()
+
+# The artifacts of no one platform, given to their kind as platform `any`:
+# the sources.
+set(BIN2DEC_any_ARTIFACTS source)
+set(files)
+foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS ITEMS any)
+	foreach(kind IN LISTS BIN2DEC_${platform}_ARTIFACTS)
+		include(${PROJECT_SOURCE_DIR}/cmake/artifacts/${kind}.cmake)
+		cmake_language(CALL bin2dec_${kind} ${platform} file)
+		list(APPEND files ${file})
+	endforeach()
+endforeach()
+
+# SHA256SUMS, of the artifacts in the order of their names; and nothing
+# else is left in BIN2DEC_DIST_DIR, as the artifacts of an older version.
+list(SORT files)
+list(TRANSFORM files PREPEND ${BIN2DEC_DIST_DIR}/ OUTPUT_VARIABLE artifacts)
+add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/SHA256SUMS
+	COMMAND sh -c "cd \"$0\" && for file in *; do case \" $* \" in *\" $file \"*) ;; *) rm -rf \"./$file\" ;; esac; done && sha256sum \"$@\" > SHA256SUMS"
+		${BIN2DEC_DIST_DIR} ${files}
+	DEPENDS ${artifacts}
+	COMMENT "Summing the release in ${BIN2DEC_DIST_DIR}"
+	VERBATIM)
+add_custom_target(dist DEPENDS ${BIN2DEC_DIST_DIR}/SHA256SUMS)
+add_test(NAME dist COMMAND sha256sum --check --strict SHA256SUMS WORKING_DIRECTORY ${BIN2DEC_DIST_DIR})
