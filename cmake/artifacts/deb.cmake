@@ -1,6 +1,7 @@
 # deb: a Debian package of the platform's program, with its man page, menu
 # entry, icon, metainfo, changelog and copyright, made by cpack in the
-# platform's build (Packages.cmake).  Tested unpacked: its program, and
+# platform's build (Packages.cmake, which also says why lintian's
+# overrides for a static program are there).  Tested unpacked: its program, and
 # that it depends on no package; by lintian; and the package of this
 # machine's own platform installed and opened from a desktop's menu.
 function(bin2dec_deb platform out)

@@ -1,15 +1,22 @@
 # page: the program for the web host on a page of its own: a console of
 # page text and a native text field (web/: index.html, page.css, page.js),
 # the program (bin2dec.js, bin2dec.wasm, and the same bytes in
-# bin2dec.wasm.js for a page opened from a file), what makes it an app that
-# works offline over HTTP (manifest.webmanifest, the worker sw.js, the icon
-# as SVG and as PNGs made from it), a README and the licence, in one folder
-# of a zip, to open as it is or to put on any web server.  index.html and
-# sw.js are written for the other files by cmake/page-files.cmake.  Tested
-# unpacked: its program, which runs the platform's tables there; and in
-# Chromium and Firefox, from file:// and over HTTP (tests/page_test.js),
-# and updated to a new version over HTTP (tests/page_update_test.js),
-# driven by puppeteer-core from npm, pinned by web/package-lock.json.
+# bin2dec.wasm.js, for Chromium, which fetches no file beside a page
+# opened from file://), what makes it an app that works offline over HTTP
+# (manifest.webmanifest, the worker sw.js, the icon as SVG and as PNGs
+# made from it), a README and the licence, in one folder of a zip, to open
+# as it is or to put on any web server.  Its Content-Security-Policy lets
+# it load nothing but its own files.  Over HTTP(S) the page links its
+# manifest and registers its worker; from file:// it does neither.  Its
+# index.html loads each file by an address that names its content, and
+# its worker keeps each by its digest, so that a version installs whole or
+# not at all and takes over no open page (cmake/page-files.cmake writes
+# both as the zip is made; web/sw.js.in says how the worker updates).
+# Tested unpacked: its program, which runs the platform's tables there,
+# and the copy in bin2dec.wasm.js; and in Chromium and Firefox, driven by
+# puppeteer-core from npm (pinned by web/package-lock.json): opened from
+# file:// and over HTTP (tests/page_test.js), and updated to a new version
+# over HTTP (tests/page_update_test.js).
 #
 # The page's files, each named once: what its worker keeps for offline
 # use, all the page runs on; then the rest of the zip (a page opened from
