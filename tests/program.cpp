@@ -49,7 +49,7 @@ namespace {
 std::string_view named(const char *name, std::string_view fallback)
 {
 	const char *value = std::getenv(name);
-	return value ? std::string_view(value) : fallback;
+	return value != nullptr ? std::string_view(value) : fallback;
 }
 
 std::string_view program() { return named("BIN2DEC_TESTED_PROGRAM", BIN2DEC_PROGRAM); }
