@@ -12,7 +12,7 @@
 set(BIN2DEC_DIST_DIR ${CMAKE_BINARY_DIR}/dist CACHE PATH "Where the dist target puts the release")
 # What the artifacts are made of, beyond the platforms' builds, and where
 # the tests unpack them.
-set(BIN2DEC_RELEASE_WORK ${CMAKE_BINARY_DIR}/release)
+set(BIN2DEC_RELEASE_WORK ${CMAKE_BINARY_DIR}/dist-work)
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
 	set(BIN2DEC_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
