@@ -29,13 +29,15 @@ guid() {
 product=$(guid "bin2dec $version $architecture")
 package=$(guid "bin2dec $version $architecture $(sha256sum < "$stage/bin2dec.exe" | cut -c 1-64)")
 
+release_time=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+
 cd "$stage"
 rm -f "$output"
-TZ=UTC0 faketime -f "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" \
+TZ=UTC0 faketime -f "$release_time" \
 	wixl -a "$architecture" -o "$output" \
 	-D Version="$version" -D ProductCode="$product" -D PackageCode="$package" \
 	-D Manufacturer="$manufacturer" -D Description="$description" \
 	-D Program=bin2dec.exe -D License=LICENSE.txt -D Readme=README.txt -D Icon=bin2dec.ico "$wxs"
 # Its template names the processor and the language: one argument.
-TZ=UTC0 faketime -f "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" \
+TZ=UTC0 faketime -f "$release_time" \
 	msibuild "$output" -s "$description" "$manufacturer" "$architecture;1033" "{$package}"
