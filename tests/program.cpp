@@ -41,10 +41,6 @@ std::string contents(std::FILE *file)
 	return text;
 }
 
-} // namespace
-
-namespace {
-
 // What the environment names in NAME, or else FALLBACK.
 std::string_view named(const char *name, std::string_view fallback)
 {
