@@ -58,6 +58,32 @@ const dialogues = [
 		transcript: [prompt, controlCodes, label, '0', hint]},
 ];
 
+// The page's table of the program's cells: what it shows once the person
+// has done the steps (and the transcript ends with `last`): the cells,
+// bit7 ... bit0, the sum as its terms, and, where the exact sum does not
+// fit in 32 bits, the start of the line that gives the program's value.
+const zeros = ['0', '0', '0', '0', '0', '0', '0', '0'];
+const wait = (text) => ({wait: text});
+const cellCases = [
+	{name: 'CellsAsTheProgramReadsThem', steps: [type('1 0 1'), press('Enter')], last: '1 0 1',
+		cells: ['1', '0', '1', '0', '0', '0', '0', '0'], sum: ''},
+	{name: 'CellsAndSum', steps: [type('1 0 1 0 1 0 1 0'), press('Enter')],
+		cells: ['1', '0', '1', '0', '1', '0', '1', '0'],
+		sum: '1 × 128 + 0 × 64 + 1 × 32 + 0 × 16 + 1 × 8 + 0 × 4 + 1 × 2 + 0 × 1 = 170'},
+	{name: 'CellsHoldAnyNumber', steps: [type('5 -3 7 0 0 0 0 9'), press('Enter')],
+		cells: ['5', '-3', '7', '0', '0', '0', '0', '9'],
+		sum: '5 × 128 + (-3) × 64 + 7 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 9 × 1 = 681'},
+	{name: 'CellsAfterAFailedReadStay0', steps: [type('1 1 x 1 1'), press('Enter')],
+		cells: ['1', '1', '0', '0', '0', '0', '0', '0'],
+		sum: '1 × 128 + 1 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = 192'},
+	{name: 'SumPast32Bits', steps: [type('16777216 0 0 0 0 0 0 0'), press('Enter')],
+		cells: ['16777216', '0', '0', '0', '0', '0', '0', '0'],
+		sum: '16777216 × 128 + 0 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = 2147483648',
+		wrapped: 'Le programme affiche -2147483648 '},
+	{name: 'ASecondRunStartsFrom0', steps: [type('1 1 1 1 1 1 1 1'), press('Enter'), wait(hint), type('q'),
+		wait(ended), press('Enter')], last: prompt, cells: zeros, sum: ''},
+];
+
 // The ways text reaches the field.  CDP: the page's DevTools session.
 const perCharacter = async (text, send) => {
 	for (const c of text)
@@ -122,7 +148,9 @@ async function pressKey(page, key) {
 
 async function perform(page, steps) {
 	for (const step of steps) {
-		if (step.type !== undefined)
+		if (step.wait !== undefined)
+			await transcriptEndingWith(page, step.wait);
+		else if (step.type !== undefined)
 			await page.keyboard.type(step.type, {delay: 20});
 		else if (step.press !== undefined)
 			await pressKey(page, step.press);
@@ -137,6 +165,28 @@ const expect = (what, found, wanted) => {
 	if (JSON.stringify(found) !== JSON.stringify(wanted))
 		throw new Error(`${what}:\n    found  ${JSON.stringify(found)}\n    wanted ${JSON.stringify(wanted)}`);
 };
+
+// What sticks out of a page WIDTH wide: whether it scrolls sideways, and
+// the elements past its right edge.
+function overflow(page) {
+	return page.evaluate(() => {
+		const width = document.documentElement.clientWidth;
+		const past = [...document.querySelectorAll('body *')]
+			.filter((element) => element.getBoundingClientRect().right > width + 0.5)
+			.map((element) => element.id || element.tagName);
+		return {sideways: document.documentElement.scrollWidth > width, past};
+	});
+}
+
+// The table's cells, its sum and, if shown, the line of the program's own
+// value.
+function cellTable(page) {
+	return page.evaluate(() => ({
+		cells: [...document.querySelectorAll('#cells td')].map((cell) => cell.textContent),
+		sum: document.getElementById('sum').textContent,
+		wrapped: document.getElementById('wrapped').hidden ? '' : document.getElementById('wrapped').textContent,
+	}));
+}
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
@@ -205,6 +255,25 @@ async function main() {
 			await perform(page, dialogue.steps);
 			expect('transcript', await transcriptEndingWith(page, dialogue.last || hint), dialogue.transcript);
 		});
+	}
+
+	// The cells and the sum, as the program holds them; at 320 px wide the
+	// widest of them fits with nothing scrolling sideways.
+	for (const cellCase of cellCases) {
+		await check(cellCase.name, async (page) => {
+			await transcriptEndingWith(page, prompt);
+			expect('the cells at the start', (await cellTable(page)).cells, zeros);
+			await perform(page, cellCase.steps);
+			await transcriptEndingWith(page, cellCase.last || hint);
+			await page.waitForFunction((cells) => [...document.querySelectorAll('#cells td')]
+				.map((cell) => cell.textContent).join() === cells.join(), {timeout: 5000, polling: 50}, cellCase.cells)
+				.catch(() => {});
+			const shown = await cellTable(page);
+			shown.wrapped = shown.wrapped.slice(0, (cellCase.wrapped || '').length);
+			expect('the table', shown, {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''});
+			if (cellCase.wrapped)
+				expect('what overflows at 320 px', await overflow(page), {sideways: false, past: []});
+		}, cellCase.wrapped ? {viewport: {width: 320, height: 640, isMobile: true, hasTouch: true}} : {});
 	}
 
 	// On a phone, each way text reaches the field, then Enter.  Firefox's
@@ -295,14 +364,7 @@ async function main() {
 	// From 200 px wide up, nothing is cut off and nothing scrolls sideways.
 	await check('NarrowestWidth', async (page) => {
 		await transcriptEndingWith(page, prompt);
-		const overflow = await page.evaluate(() => {
-			const width = document.documentElement.clientWidth;
-			const past = [...document.querySelectorAll('body *')]
-				.filter((element) => element.getBoundingClientRect().right > width + 0.5)
-				.map((element) => element.id || element.tagName);
-			return {sideways: document.documentElement.scrollWidth > width, past};
-		});
-		expect('what overflows', overflow, {sideways: false, past: []});
+		expect('what overflows', await overflow(page), {sideways: false, past: []});
 	}, {viewport: {width: 200, height: 600, isMobile: true, hasTouch: true}});
 
 	// A page unpacked without its program, or without its own script,

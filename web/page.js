@@ -17,6 +17,9 @@
 	const endButton = document.getElementById('end');
 	const againButton = document.getElementById('again');
 	const updateButton = document.getElementById('update');
+	const cellBoxes = [...document.querySelectorAll('#cells td')];
+	const sumLine = document.getElementById('sum');
+	const wrappedLine = document.getElementById('wrapped');
 
 	// The program is fetched and compiled while the page is set up; the
 	// page says it is loading until then.  The marks tell the benchmark
@@ -86,6 +89,7 @@
 	}
 
 	function readInput(size) {
+		showCells();
 		return new Promise((resolve) => {
 			reader = {size, resolve};
 			deliver();
@@ -130,9 +134,45 @@
 		finish();
 	}
 
+	// The program's cells, as it holds them: bit7 ... bit0 under their
+	// weights, and once it has shown its value, nombre as the sum of the
+	// cells' terms.  Read from the running program's memory, each time it
+	// asks for more input and at its closing wait; a new run starts them
+	// from 0, as the program's own start does.
+	const weights = [128, 64, 32, 16, 8, 4, 2, 1];
+	let readCells = () => [0, 0, 0, 0, 0, 0, 0, 0, 0];
+
+	function showCells() {
+		const cells = readCells();
+		cellBoxes.forEach((box, i) => {
+			box.textContent = String(cells[i]);
+		});
+		return cells;
+	}
+
+	function clearCells() {
+		readCells = () => [0, 0, 0, 0, 0, 0, 0, 0, 0];
+		showCells();
+		sumLine.textContent = '';
+		wrappedLine.hidden = true;
+	}
+
+	// The sum as its terms; where it does not fit in 32 bits, the exact sum
+	// and the value the program keeps, which differ by a multiple of 2^32.
+	function showSum(cells) {
+		const nombre = cells[8];
+		const terms = weights.map((weight, i) => `${cells[i] < 0 ? `(${cells[i]})` : cells[i]} × ${weight}`);
+		const exact = weights.reduce((sum, weight, i) => sum + weight * cells[i], 0);
+		sumLine.textContent = `${terms.join(' + ')} = ${exact}`;
+		wrappedLine.hidden = exact === nombre;
+		wrappedLine.textContent = `Le programme affiche ${nombre} : il calcule sur 32 bits, où ne tiennent que ` +
+			`les nombres de -2147483648 à 2147483647, et garde la somme exacte à 4294967296 près.`;
+	}
+
 	// The closing wait: the hint, then one key, not echoed.  What was
 	// handed over before the hint does not count.
 	function waitForKey(hint) {
+		showSum(showCells());
 		pending = [];
 		field.value = '';
 		show(hint);
@@ -339,6 +379,7 @@
 		field.value = '';
 		againButton.hidden = true;
 		endButton.hidden = false;
+		clearCells();
 		let module;
 		try {
 			module = await compiled;
@@ -361,6 +402,10 @@
 			readInput,
 			waitForKey,
 		});
+		// bin2dec_cells() points to the addresses of the cells (web_cells.cpp).
+		const table = program._bin2dec_cells() / 4;
+		const addresses = [...program.HEAPU32.subarray(table, table + 9)];
+		readCells = () => addresses.map((address) => program.HEAP32[address / 4]);
 		await program.ccall('main', 'number', [], [], {async: true});
 		if (thisRun === run)
 			finish();

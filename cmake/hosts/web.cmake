@@ -3,6 +3,12 @@
 # and its closing wait to whoever runs it.
 target_sources(bin2dec PRIVATE src/host_web.cpp)
 
+# The page shows the program's cells as it reads them: web_cells.cpp
+# compiles the program, bin2dec.cpp as it is, with a function that tells
+# the page where they are.
+set_source_files_properties(src/bin2dec.cpp PROPERTIES HEADER_FILE_ONLY ON)
+target_sources(bin2dec PRIVATE src/web_cells.cpp)
+
 # A read waits on a promise, through Asyncify.  Instrumenting every function
 # that might be on the stack then would double the .wasm, so only those
 # that can be are: the program's (host_pause is inlined into main), the
@@ -43,7 +49,7 @@ target_link_options(bin2dec PRIVATE ${web_options}
 	-sMALLOC=emmalloc -sFILESYSTEM=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
 	-sMODULARIZE -sEXPORT_NAME=bin2dec -sENVIRONMENT=web,node
 	-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,wasmBinary]
-	-sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main -sEXPORTED_RUNTIME_METHODS=ccall
+	-sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main,_bin2dec_cells -sEXPORTED_RUNTIME_METHODS=ccall
 	--extern-post-js ${PROJECT_SOURCE_DIR}/web/page-missing.js)
 set_property(TARGET bin2dec APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json
 	${PROJECT_SOURCE_DIR}/web/page-missing.js)
