@@ -85,14 +85,19 @@ function(bin2dec_test_tables name platform launcher program fixtures)
 endfunction()
 
 # The archive FILE unpacked by the test FILE.unpack, which sets up the
-# fixture FILE, into the folder VAR; and PLATFORM's tables run on its
-# program at PATH in it.
-function(bin2dec_test_unpacked file platform path var)
+# fixture FILE, into the folder VAR.
+function(bin2dec_unpack file var)
 	set(unpacked ${BIN2DEC_RELEASE_WORK}/unpacked/${file})
-	file(MAKE_DIRECTORY ${unpacked})
-	add_test(NAME ${file}.unpack COMMAND ${CMAKE_COMMAND} -E tar xf ${BIN2DEC_DIST_DIR}/${file}
-		WORKING_DIRECTORY ${unpacked})
+	add_test(NAME ${file}.unpack COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && cd \"$0\" && \"$1\" -E tar xf \"$2\""
+		${unpacked} ${CMAKE_COMMAND} ${BIN2DEC_DIST_DIR}/${file})
 	set_tests_properties(${file}.unpack PROPERTIES FIXTURES_SETUP ${file})
+	set(${var} ${unpacked} PARENT_SCOPE)
+endfunction()
+
+# The archive FILE unpacked (bin2dec_unpack) into the folder VAR, and
+# PLATFORM's tables run on its program at PATH in it.
+function(bin2dec_test_unpacked file platform path var)
+	bin2dec_unpack(${file} unpacked)
 	bin2dec_test_tables(${file} ${platform} ${BIN2DEC_${platform}_LAUNCHER} ${unpacked}/${path} "${platform};${file}")
 	set(${var} ${unpacked} PARENT_SCOPE)
 endfunction()

@@ -1,25 +1,38 @@
 cmake_minimum_required(VERSION 3.25)
 # Run by the page's command (cmake/artifacts/page.cmake) on FOLDER, which
-# holds the page's other files: writes its index.html, from web/index.html
-# in SOURCE, and its worker sw.js, from web/sw.js.in, for VERSION, keeping
-# the files CACHED (their names, between commas).
+# holds the page's files under their plain names: gives each file that
+# index.html loads (DIGESTED, between commas) a name that carries its
+# content's digest (page.css becomes page.<digest>.css), writes
+# index.html, from web/index.html in SOURCE, and manifest.webmanifest,
+# already in FOLDER, with those names, and writes the worker sw.js, from
+# web/sw.js.in, for VERSION, keeping the files CACHED (plain names,
+# between commas).
 #
-# In index.html, the address of each file the page loads names that file's
-# content (page.css?<digest>), so that no cache can give the page a file of
-# another version: Firefox, for one, keeps style sheets past the worker for
-# as long as their server lets it.  The worker serves each address from the
-# file of its own version.
-file(READ ${SOURCE}/web/index.html text)
-foreach(file page.css page.js bin2dec.js bin2dec.wasm)
+# A file's name, not a query, names its content, since ordinary hosting
+# ignores the query: a page whose index.html is newer than the rest of its
+# files (an upload half done) then finds a file missing, which it names,
+# and never an older file under a newer name, which a cache could keep for
+# as long as its server lets it.
+file(READ ${SOURCE}/web/index.html page)
+file(READ ${FOLDER}/manifest.webmanifest manifest)
+string(REPLACE "," ";" DIGESTED "${DIGESTED}")
+string(REPLACE "," ";" CACHED "${CACHED}")
+foreach(file IN LISTS DIGESTED)
 	file(SHA256 ${FOLDER}/${file} digest)
 	string(SUBSTRING ${digest} 0 16 digest)
-	string(FIND "${text}" "=\"${file}\"" at)
+	string(REGEX REPLACE "^([^.]*)\\.(.*)$" "\\1.${digest}.\\2" named ${file})
+	string(FIND "${page}" "\"${file}\"" at)
 	if(at EQUAL -1)
 		message(FATAL_ERROR "web/index.html does not load ${file}")
 	endif()
-	string(REPLACE "=\"${file}\"" "=\"${file}?${digest}\"" text "${text}")
+	file(RENAME ${FOLDER}/${file} ${FOLDER}/${named})
+	string(REPLACE "\"${file}\"" "\"${named}\"" page "${page}")
+	string(REPLACE "\"${file}\"" "\"${named}\"" manifest "${manifest}")
+	string(REPLACE "." "\\." pattern ${file})
+	list(TRANSFORM CACHED REPLACE "^${pattern}$" "${named}")
 endforeach()
-file(WRITE ${FOLDER}/index.html "${text}")
+file(WRITE ${FOLDER}/index.html "${page}")
+file(WRITE ${FOLDER}/manifest.webmanifest "${manifest}")
 
 # The Subresource Integrity of FILE, sha256-<its digest in base64>, into VAR.
 function(integrity file var)
@@ -47,11 +60,10 @@ function(integrity file var)
 	set(${var} "sha256-${base64}=" PARENT_SCOPE)
 endfunction()
 
-# The worker knows each file it keeps by its integrity, and names its cache
-# for the version and for those files.
+# The worker knows each file it keeps by its integrity, and names its
+# version for the version and for those files.
 set(BIN2DEC_PAGE_INTEGRITY "")
 set(digests "")
-string(REPLACE "," ";" CACHED "${CACHED}")
 foreach(file IN LISTS CACHED)
 	integrity(${FOLDER}/${file} integrity)
 	string(APPEND BIN2DEC_PAGE_INTEGRITY "\t'${file}': '${integrity}',\n")
@@ -59,5 +71,5 @@ foreach(file IN LISTS CACHED)
 endforeach()
 string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 12 digest)
-set(BIN2DEC_PAGE_CACHE ${VERSION}-${digest})
+set(BIN2DEC_PAGE_VERSION ${VERSION}-${digest})
 configure_file(${SOURCE}/web/sw.js.in ${FOLDER}/sw.js @ONLY)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # A release's artifact as it is downloaded: unpacked in a fresh folder by
 # its format's tool, one check of what it holds.
+# A PATH in it may be a shell pattern that names one file.
 #   program PATH BUILT LINK [LAUNCHER]  PATH in it is the program BUILT,
 #       byte for byte; it has no interpreter and no library, full RELRO,
 #       and is linked as LINK says (static-pie: position-independent, bound
@@ -35,6 +36,15 @@ fail() {
 	exit 1
 }
 
+# The one file in it at PATH, a path or a pattern.
+in_it() {
+	pattern=$1
+	# shellcheck disable=SC2086 # a pattern
+	set -- "$unpacked"/$pattern
+	[ $# = 1 ] && [ -e "$1" ] || fail "no one file $pattern in it"
+	echo "$1"
+}
+
 case $artifact in
 *.deb) dpkg-deb --extract "$artifact" "$unpacked" ;;
 *.rpm) (cd "$unpacked" && rpm2cpio "$artifact" | cpio -idm --quiet) ;;
@@ -44,7 +54,8 @@ esac || fail "cannot unpack it"
 
 case $check in
 program)
-	program=$unpacked/$1 built=$2 link=$3 launcher=${4-}
+	program=$(in_it "$1") || exit
+	built=$2 link=$3 launcher=${4-}
 	cmp "$program" "$built" || fail "$1 is not the program built"
 	if [ "$link" != - ]; then
 		headers=$(readelf -lhdW "$program")
@@ -106,8 +117,9 @@ allusers)
 		fail "it does not install for every user (ALLUSERS)"
 	;;
 embedded)
+	wasm=$(in_it "$2") || exit
 	sed -n 's/^window\.bin2decWasm = "\([A-Za-z0-9+/=]*\)";$/\1/p' "$unpacked/$1" | base64 -d > "$work/embedded" &&
-		[ "$(wc -l < "$unpacked/$1")" = 1 ] && cmp "$work/embedded" "$unpacked/$2" ||
+		[ "$(wc -l < "$unpacked/$1")" = 1 ] && cmp "$work/embedded" "$wasm" ||
 		fail "$1 does not hold $2"
 	;;
 *)

@@ -16,6 +16,11 @@ const {prompt, label, hint} = require('./dialogue.js');
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
+// The page's files are named for their content: page.<digest>.js.
+const named = (pattern) => fs.readdirSync(folder).find((file) => pattern.test(file));
+const program = named(/^bin2dec\.[0-9a-f]+\.wasm$/);
+const glue = named(/^bin2dec\.[0-9a-f]+\.js$/);
+const script = named(/^page\.[0-9a-f]+\.js$/);
 
 const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
 const loading = 'Chargement du programme…';
@@ -208,7 +213,7 @@ async function main() {
 	// Opened from its file, Chromium refuses the preload of bin2dec.wasm
 	// that the page asks for (it fetches no file beside such a page), and
 	// says so on the console: the page then loads bin2dec.wasm.js.
-	const preloaded = /\/bin2dec\.wasm\?[0-9a-f]+/;
+	const preloaded = /\/bin2dec\.[0-9a-f]+\.wasm/;
 	const refusedPreload = (message) => chromium && opened === 'file' &&
 		(preloaded.test(message.text()) || preloaded.test(message.location().url || ''));
 
@@ -369,7 +374,7 @@ async function main() {
 
 	// A page unpacked without its program, or without its own script,
 	// says which file is missing and what to do, and takes no input.
-	for (const missing of [opened === 'http' ? 'bin2dec.wasm' : 'bin2dec.wasm.js', 'page.js']) {
+	for (const missing of [opened === 'http' ? program : 'bin2dec.wasm.js', script]) {
 		const incomplete = pageWithout(missing);
 		const incompleteServer = opened === 'http' ? await serve(incomplete) : null;
 		await check(`Without${missing}`, async (page) => {
@@ -390,7 +395,7 @@ async function main() {
 	// While the program loads, on a slow network, the console says so from
 	// the first paint, before any script has come.
 	if (opened === 'http') {
-		const slow = await serve(folder, {delays: {'/bin2dec.js': 3000, '/page.js': 3000, '/bin2dec.wasm': 3000}});
+		const slow = await serve(folder, {delays: {[`/${glue}`]: 3000, [`/${script}`]: 3000, [`/${program}`]: 3000}});
 		await check('LoadingFromTheFirstPaint', async (page, url) => {
 			const navigation = page.goto(url);
 			await page.waitForFunction(() => document.getElementById('status') !== null, {timeout: 2000, polling: 20});

@@ -5,6 +5,6 @@ if (typeof document === 'object') {
 	const loading = status === null ? null : status.textContent;
 	window.addEventListener('load', () => {
 		if (status !== null && field !== null && field.disabled && status.textContent === loading)
-			status.textContent = status.dataset.cannotLoad.replace('{file}', 'page.js');
+			status.textContent = status.dataset.cannotLoad.replace('{file}', document.getElementById('page').getAttribute('src'));
 	});
 }

@@ -22,11 +22,15 @@
 	const wrappedLine = document.getElementById('wrapped');
 
 	// The program is fetched and compiled while the page is set up; the
-	// page says it is loading until then.  The marks tell the benchmark
-	// where the time to the prompt goes.
+	// page says it is loading until then, and then that a new version is
+	// there, if one came meanwhile.  The marks tell the benchmark where
+	// the time to the prompt goes.
+	let loaded = false;
+	let offered = false;
 	const compiled = compile().then((module) => {
 		performance.mark('bin2dec:compiled');
-		status.textContent = '';
+		loaded = true;
+		status.textContent = offered ? newVersion : '';
 		return module;
 	});
 	field.disabled = false;
@@ -298,12 +302,19 @@
 	});
 
 	// A tap or click on the console gives the field the focus, so that a
-	// phone's keyboard stays open, unless it chose text to copy; during
-	// the wait it is a key.
+	// phone's keyboard stays open, and during the wait it is a key; not a
+	// press that chose text to copy, nor a long one, which is how a copy
+	// starts on a phone.
+	const longPress = 500; // ms
+	let pressed = 0;
+	consoleBox.addEventListener('pointerdown', (event) => {
+		pressed = event.timeStamp;
+	});
 	consoleBox.addEventListener('click', (event) => {
-		if (event.target.closest('button'))
+		if (event.target.closest('button') || String(window.getSelection()) !== '' ||
+			event.timeStamp - pressed > longPress)
 			return;
-		if (String(window.getSelection()) === '' && !field.disabled)
+		if (!field.disabled)
 			field.focus();
 		if (state === 'waiting')
 			endWait();
@@ -336,7 +347,7 @@
 
 	async function compile() {
 		if (typeof window.bin2dec !== 'function')
-			throw new Error('bin2dec.js');
+			throw new Error(document.getElementById('glue').getAttribute('src'));
 		if (window.location.protocol === 'file:') {
 			await loadScript('bin2dec.wasm.js');
 			try {
@@ -345,9 +356,10 @@
 				throw new Error('bin2dec.wasm.js');
 			}
 		}
+		// The address the page preloads, which names its content.
+		const address = document.getElementById('program').getAttribute('href');
 		try {
-			// The address the page preloads, which names its content.
-			const response = await fetch(document.querySelector('link[rel="preload"]').getAttribute('href'));
+			const response = await fetch(address);
 			if (!response.ok)
 				throw new Error(response.statusText);
 			try {
@@ -357,7 +369,7 @@
 				return await WebAssembly.compile(await response.arrayBuffer());
 			}
 		} catch (error) {
-			throw new Error('bin2dec.wasm');
+			throw new Error(address);
 		}
 	}
 
@@ -434,11 +446,22 @@
 		const offer = () => {
 			if (registration.waiting === null || navigator.serviceWorker.controller === null)
 				return;
-			if (status.textContent === '')
+			if (!offered && loaded && state !== 'failed')
 				status.textContent = newVersion;
+			offered = true;
 			updateButton.hidden = false;
 		};
 		offer();
+		// A page left open, or an app a phone resumes, looks for a new
+		// version when it is seen again, at most once an hour.
+		const hour = 3600 * 1000;
+		let lookedFor = Date.now();
+		document.addEventListener('visibilitychange', () => {
+			if (document.visibilityState !== 'visible' || Date.now() - lookedFor < hour)
+				return;
+			lookedFor = Date.now();
+			registration.update().catch(() => {});
+		});
 		registration.addEventListener('updatefound', () => {
 			const installing = registration.installing;
 			installing.addEventListener('statechange', () => {

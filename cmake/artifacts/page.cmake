@@ -12,19 +12,22 @@
 # its worker keeps each by its digest, so that a version installs whole or
 # not at all and takes over no open page (cmake/page-files.cmake writes
 # both as the zip is made; web/sw.js.in says how the worker updates).
-# Tested unpacked: its program, which runs the platform's tables there,
-# and the copy in bin2dec.wasm.js; and in Chromium and Firefox, driven by
-# puppeteer-core from npm (pinned by web/package-lock.json): opened from
-# file:// and over HTTP (tests/page_test.js), and updated to a new version
-# over HTTP (tests/page_update_test.js).
+# Tested unpacked: its program is the one built, and bin2dec.wasm.js holds
+# it too; in Chromium and Firefox, driven by puppeteer-core from npm
+# (pinned by web/package-lock.json): opened from file:// and over HTTP
+# (tests/page_test.js), and hosted as it is really hosted, over HTTP:
+# updated to a new version, uploaded file by file, two copies on one host
+# (tests/page_update_test.js); and in WebKit, Safari's engine, driven
+# through WebKitWebDriver (tests/webkit_test.js).
 #
-# The page's files, each named once: what its worker keeps for offline
-# use, all the page runs on; then the rest of the zip (a page opened from
-# its file loads bin2dec.wasm.js; the PNG icons are fetched only by an
-# install, which fetches them itself).
-set(BIN2DEC_PAGE_CACHED index.html page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg manifest.webmanifest)
+# The page's files, each named once: those index.html loads, each named
+# for its content in the zip; what the worker keeps for offline use, all
+# the page runs on; then the rest of the zip (a page opened from its file
+# loads bin2dec.wasm.js; the PNG icons are fetched only by an install,
+# which fetches them itself).
+set(BIN2DEC_PAGE_DIGESTED page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg)
+set(BIN2DEC_PAGE_CACHED index.html ${BIN2DEC_PAGE_DIGESTED} manifest.webmanifest)
 set(BIN2DEC_PAGE_ICON_SIZES 192 512)
-set(BIN2DEC_PAGE_FILES ${BIN2DEC_PAGE_CACHED} bin2dec.wasm.js bin2dec-192.png bin2dec-512.png sw.js README.txt LICENSE)
 
 function(bin2dec_page platform out)
 	set(folder bin2dec-${PROJECT_VERSION}-${platform})
@@ -44,7 +47,7 @@ function(bin2dec_page platform out)
 	foreach(size IN LISTS BIN2DEC_PAGE_ICON_SIZES)
 		list(APPEND icons COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${made}/bin2dec-${size}.png ${svg})
 	endforeach()
-	list(TRANSFORM BIN2DEC_PAGE_FILES PREPEND ${made}/ OUTPUT_VARIABLE files)
+	string(REPLACE ";" "," digested "${BIN2DEC_PAGE_DIGESTED}")
 	string(REPLACE ";" "," cached "${BIN2DEC_PAGE_CACHED}")
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${CMAKE_COMMAND} -E rm -rf ${made}
@@ -56,18 +59,22 @@ function(bin2dec_page platform out)
 			${wasm} ${made}/bin2dec.wasm.js
 		${icons}
 		COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION}
-			-DCACHED=${cached} -P ${PROJECT_SOURCE_DIR}/cmake/page-files.cmake
-		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${files}
+			-DDIGESTED=${digested} -DCACHED=${cached} -P ${PROJECT_SOURCE_DIR}/cmake/page-files.cmake
+		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
 		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${web}/sw.js.in
 			${program} ${BIN2DEC_${platform}_TARGETS} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readme}
 			${PROJECT_SOURCE_DIR}/cmake/page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh ${BIN2DEC_ANEW}
 		COMMENT "Making ${file}"
 		VERBATIM)
 
-	bin2dec_test_program(${file} ${folder}/${BIN2DEC_${platform}_PROGRAM_NAME} ${platform} ${BIN2DEC_${platform}_LAUNCHER})
+	# Its program is the one built, under the names of its content; the
+	# cross tables test that.
+	bin2dec_test_program(${file} "${folder}/bin2dec.[0-9a-f]*.js" ${platform})
+	add_test(NAME dist.${file}.wasm COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} program
+		"${folder}/bin2dec.[0-9a-f]*.wasm" ${wasm} -)
 	add_test(NAME dist.${file}.embedded COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} embedded
-		${folder}/bin2dec.wasm.js ${folder}/bin2dec.wasm)
-	bin2dec_test_unpacked(${file} ${platform} ${folder}/${BIN2DEC_${platform}_PROGRAM_NAME} unpacked)
+		${folder}/bin2dec.wasm.js "${folder}/bin2dec.[0-9a-f]*.wasm")
+	bin2dec_unpack(${file} unpacked)
 
 	# The browser driver of the page's tests, installed as the lock file has
 	# it, with the rest of the build.
