@@ -1,11 +1,14 @@
-// The installed web app updated as ordinary hosting serves it: PAGE (the
-// unzipped folder) is version A, served over HTTP with a long max-age or
-// no-cache, and each file's Last-Modified; version B, the same page with a
-// mark in every file and a worker that knows B's files, is then put in its
-// place.  In headless Chromium or Firefox, driven by puppeteer-core, each
-// case shows that a page runs the files of one version, all of them, and
-// that B runs once A's pages are closed, or at once when the only page
-// open asks for it.
+// The web app as ordinary hosting serves it: PAGE (the unzipped folder) is
+// version A, served over HTTP with a long max-age or no-cache, and each
+// file's Last-Modified; version B, the same page with a mark in every file
+// (so with other names for the files named for their content) and a
+// worker that knows B's files, is then put beside it, as an upload leaves
+// the older files in place.  In headless Chromium or Firefox, driven by
+// puppeteer-core, each case shows that a page runs the files of one
+// version, all of them, and that B runs once A's pages are closed, or at
+// once when the only page open asks for it; that an upload file by file
+// mixes no versions; that two copies on one host each keep working
+// offline; and that a first visit downloads each file once.
 // Usage: node page_update_test.js BROWSER PAGE
 'use strict';
 const crypto = require('crypto');
@@ -24,19 +27,21 @@ const temporary = (name) => fs.mkdtempSync(path.join(os.tmpdir(), `bin2dec-${nam
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 const integrity = (file) => 'sha256-' + crypto.createHash('sha256').update(fs.readFileSync(file)).digest('base64');
 
+// The files named for their content, as the release names them
+// (page.<digest>.css): their names, by what they are.
+const contentNamed = /^(page|bin2dec)\.[0-9a-f]{16}\.(css|js|wasm|svg)$/;
+const named = (folder) => Object.fromEntries(fs.readdirSync(folder).filter((file) => contentNamed.test(file))
+	.map((file) => [file.replace(/\.[0-9a-f]{16}\./, '.'), file]));
+
 // Version B: a mark in each file the page runs on, each in its own
-// language (a WebAssembly custom section in the program), the page
-// loading them by B's addresses, and the worker told of B's files under a
-// cache of B's.
+// language (a WebAssembly custom section in the program), each file then
+// named for its new content, the page loading them by those names, and
+// the worker told of B's files as a version B.
 function versionB() {
 	const folder = temporary('version-b');
 	fs.cpSync(released, folder, {recursive: true});
-	const append = (file, text) => fs.appendFileSync(path.join(folder, file), text);
-	// The page loads each file by an address that names B's (page.css?B).
-	const html = path.join(folder, 'index.html');
-	fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
-		.replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="bin2dec-version" content="B">')
-		.replace(/="(page\.css|page\.js|bin2dec\.js|bin2dec\.wasm)\?[^"]*"/g, '="$1?B"'));
+	const files = named(folder);
+	const append = (file, text) => fs.appendFileSync(path.join(folder, files[file] || file), text);
 	append('page.css', ':root { --bin2dec-version: B; }\n');
 	append('page.js', "window.bin2decPageVersion = 'B';\n");
 	append('bin2dec.js', "window.bin2decProgramVersion = 'B';\n");
@@ -44,12 +49,31 @@ function versionB() {
 	append('bin2dec.wasm', Buffer.concat([Buffer.from([0, name.length + 2, name.length]), name, Buffer.from('B')]));
 	append('bin2dec.svg', '<!-- B -->\n');
 	append('manifest.webmanifest', '\n');
+	const html = path.join(folder, 'index.html');
+	let text = fs.readFileSync(html, 'utf8')
+		.replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="bin2dec-version" content="B">');
+	const renamed = {};
+	for (const file of Object.values(files)) {
+		const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest('hex');
+		renamed[file] = file.replace(/\.[0-9a-f]{16}\./, `.${digest.slice(0, 16)}.`);
+		fs.renameSync(path.join(folder, file), path.join(folder, renamed[file]));
+		text = text.replaceAll(`"${file}"`, `"${renamed[file]}"`);
+	}
+	fs.writeFileSync(html, text);
+	const manifest = path.join(folder, 'manifest.webmanifest');
+	text = fs.readFileSync(manifest, 'utf8');
+	for (const [file, now] of Object.entries(renamed))
+		text = text.replaceAll(`"${file}"`, `"${now}"`);
+	fs.writeFileSync(manifest, text);
 	const worker = path.join(folder, 'sw.js');
-	const text = fs.readFileSync(worker, 'utf8')
-		.replace(/const cacheName = '[^']*';/, "const cacheName = 'bin2dec-B';")
-		.replace(/^\t'([^']+)': 'sha256-[^']+',$/gm, (line, file) => `\t'${file}': '${integrity(path.join(folder, file))}',`);
-	if (!text.includes("'bin2dec-B'"))
-		throw new Error("sw.js: no cache name found to change");
+	text = fs.readFileSync(worker, 'utf8')
+		.replace(/const version = '[^']*';/, "const version = 'B';")
+		.replace(/^\t'([^']+)': 'sha256-[^']+',$/gm, (line, file) => {
+			const now = renamed[file] || file;
+			return `\t'${now}': '${integrity(path.join(folder, now))}',`;
+		});
+	if (!text.includes("const version = 'B';"))
+		throw new Error('sw.js: no version found to change');
 	fs.writeFileSync(worker, text);
 	return folder;
 }
@@ -98,36 +122,48 @@ async function main() {
 	const folderB = versionB();
 	const served = temporary('served');
 	const longAgo = new Date('2020-01-01T00:00:00Z');
-	// What the server serves: A, as if published long ago, or B, now.
-	const publish = (from, time) => {
-		for (const file of fs.readdirSync(from)) {
-			fs.copyFileSync(path.join(from, file), path.join(served, file));
+	// What the server serves: A, as if published long ago, or B, now, or
+	// only some of B's files; in its top folder, or in FOLDER under it.
+	const publish = (from, time, {only = null, folder = ''} = {}) => {
+		const to = path.join(served, folder);
+		fs.mkdirSync(to, {recursive: true});
+		for (const file of only || fs.readdirSync(from)) {
+			fs.copyFileSync(path.join(from, file), path.join(to, file));
 			if (time)
-				fs.utimesSync(path.join(served, file), time, time);
+				fs.utimesSync(path.join(to, file), time, time);
 		}
 	};
 	const failures = [];
 
-	// Runs one case in a browser context of its own, with version A
-	// published and served with HEADERS.
+	// Runs one case in a browser context of its own, a visitor's, with
+	// version A published and served with HEADERS.  RUN is given open(),
+	// which opens a page of the visitor's at an address (index.html by
+	// default), the server, and visitor(), which gives open() of another
+	// visitor, in a browser context of their own.
 	async function check(name, headers, run) {
+		fs.rmSync(served, {recursive: true, force: true});
 		publish(released, longAgo);
 		const server = await serve(served, {headers});
-		const context = await browser.createBrowserContext();
+		const contexts = [];
 		const problems = [];
-		const open = async () => {
-			const page = await context.newPage();
-			page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-			await watchTheProgram(page);
-			await page.goto(server.url + 'index.html');
-			return page;
+		const visitor = async () => {
+			const context = await browser.createBrowserContext();
+			contexts.push(context);
+			return async (address = 'index.html') => {
+				const page = await context.newPage();
+				page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+				await watchTheProgram(page);
+				await page.goto(server.url + address);
+				return page;
+			};
 		};
 		try {
-			await run(open, server);
+			await run(await visitor(), server, visitor);
 		} catch (error) {
 			problems.push(error.message);
 		}
-		await context.close();
+		for (const context of contexts)
+			await context.close();
 		await server.stop();
 		if (problems.length > 0)
 			failures.push(`${name}:\n  ${problems.join('\n  ')}`);
@@ -136,8 +172,8 @@ async function main() {
 
 	// A page of version A, run by its worker: visited, the worker ready,
 	// then reloaded.
-	async function installed(open) {
-		const page = await open();
+	async function installed(open, address) {
+		const page = await open(address);
 		expect('first visit', await versions(page), all('A'));
 		await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
 		await page.reload();
@@ -152,7 +188,7 @@ async function main() {
 	// Files served with a day's max-age: the browser's HTTP cache still
 	// holds A's when B is published.  B installs, whole, and waits while
 	// A's page is open, which says so; the visit after it is closed runs B.
-	await check('NextVisitAfterTheOldPageRunsTheNewVersion', {'Cache-Control': 'max-age=86400'}, async (open) => {
+	await check('NextVisitAfterTheOldPageRunsTheNewVersion', {'Cache-Control': 'max-age=86400'}, async (open, server) => {
 		const first = await installed(open);
 		publish(folderB);
 		await first.reload();
@@ -162,7 +198,7 @@ async function main() {
 		await first.close();
 		const next = await open();
 		expect('the next visit', await versions(next), all('B'));
-		expect('the caches', await next.evaluate(() => caches.keys()), ['bin2dec-B']);
+		expect('the caches', await next.evaluate(() => caches.keys()), [`bin2dec-B ${server.url}`]);
 		await next.reload();
 		expect('the next visit reloaded', await versions(next), all('B'));
 	});
@@ -204,6 +240,102 @@ async function main() {
 		await other.close();
 		await Promise.all([page.waitForNavigation(), page.click('#update')]);
 		expect('the page, reloaded', await versions(page), all('B'));
+	});
+
+	// Every page opened while B waits says so once it has loaded, whether
+	// the worker's news comes before the program is compiled or after.
+	await check('EveryPageOpenedWhileTheNewVersionWaitsSaysSo', {'Cache-Control': 'max-age=86400'}, async (open) => {
+		const first = await installed(open);
+		publish(folderB);
+		await first.reload();
+		await statusSays(first, newVersion);
+		for (let i = 0; i < 6; i++) {
+			const page = await open();
+			expect(`page ${i + 1}`, await versions(page), all('A'));
+			await page.waitForFunction(() => !document.getElementById('update').hidden, {timeout: 20000, polling: 50});
+			await sleep(100);
+			expect(`the status of page ${i + 1}`, await page.$eval('#status', (status) => status.textContent), newVersion);
+			await page.close();
+		}
+	});
+
+	// A page left open, as a phone keeps an app in the background, looks
+	// for a new version when it is seen again an hour or more later.
+	await check('ResumedPageIsOfferedTheNewVersion', {'Cache-Control': 'max-age=86400'}, async (open) => {
+		const page = await installed(open);
+		publish(folderB);
+		await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+		await sleep(1000);
+		expect('the button, seen again at once', await page.$eval('#update', (button) => button.hidden), true);
+		await page.evaluate(() => {
+			const now = Date.now;
+			Date.now = () => now() + 2 * 3600 * 1000;
+			document.dispatchEvent(new Event('visibilitychange'));
+		});
+		await statusSays(page, newVersion);
+		expect('the button, seen again two hours later', await page.$eval('#update', (button) => button.hidden), false);
+		expect('the page', await versions(page), all('A'));
+	});
+
+	// A teacher uploads B file by file, index.html first, with every file
+	// kept a day by the browsers: no visit, a new visitor's or one of A's
+	// installed app, runs files of two versions, and once the upload is
+	// done, the next visit runs B whole.
+	await check('UploadFileByFileIndexFirst', {'Cache-Control': 'max-age=86400'}, async (open, server, visitor) => {
+		const installedPage = await installed(open);
+		const oldNames = Object.values(named(released));
+		publish(folderB, null, {only: ['index.html']});
+		const newVisitor = await visitor();
+		const fresh = await newVisitor();
+		const asked = [];
+		fresh.on('request', (request) => asked.push(path.basename(new URL(request.url()).pathname)));
+		await fresh.waitForFunction(() => document.getElementById('status').textContent.startsWith('Impossible de charger'),
+			{timeout: 20000, polling: 50});
+		expect('the transcript of a page whose files are missing',
+			await fresh.$eval('#transcript', (transcript) => transcript.textContent), '');
+		await fresh.reload();
+		await fresh.waitForFunction(() => document.getElementById('status').textContent.startsWith('Impossible de charger'),
+			{timeout: 20000, polling: 50});
+		expect("A's files asked for by B's page", asked.filter((file) => oldNames.includes(file)), []);
+		await installedPage.reload();
+		expect('the installed app during the upload', await versions(installedPage), all('A'));
+		publish(folderB);
+		await fresh.reload();
+		expect("the new visitor's next visit", await versions(fresh), all('B'));
+		await installedPage.reload();
+		oneVersion("the installed app's next visit", await versions(installedPage));
+	});
+
+	// Two copies on one host, A in a/ and B in b/, each visited; then the
+	// server goes: each still opens, offline, and runs its own version.
+	await check('TwoCopiesOnOneHostEachWorkOffline', {}, async (open, server) => {
+		publish(released, longAgo, {folder: 'a'});
+		publish(folderB, null, {folder: 'b'});
+		const a = await installed(open, 'a/index.html');
+		const b = await open('b/index.html');
+		expect('b/', await versions(b), all('B'));
+		await b.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+		await b.reload();
+		expect('b/, reloaded', await versions(b), all('B'));
+		await a.close();
+		await b.close();
+		await server.stop();
+		expect('a/, offline', await versions(await open('a/index.html')), all('A'));
+		expect('b/, offline', await versions(await open('b/index.html')), all('B'));
+	});
+
+	// A first visit, the worker's install included, downloads each file
+	// once: at most 1.15 times the bytes of the files asked for.
+	await check('FirstVisitDownloadsEachFileOnce', {}, async (open, server) => {
+		const page = await open();
+		expect('first visit', await versions(page), all('A'));
+		await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+		await sleep(500);
+		const files = [...new Set(server.paths)].map((name) => path.join(served, name)).filter((file) => fs.existsSync(file));
+		const bytes = files.reduce((sum, file) => sum + fs.statSync(file).size, 0);
+		console.log(`  served ${server.bytes()} bytes for ${bytes} bytes of ${files.length} files`);
+		if (server.bytes() > 1.15 * bytes)
+			throw new Error(`served ${server.bytes()} bytes for ${bytes} bytes of files: ${server.paths.join(' ')}`);
 	});
 
 	await close();

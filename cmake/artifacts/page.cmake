@@ -26,7 +26,7 @@
 # loads bin2dec.wasm.js; the PNG icons are fetched only by an install,
 # which fetches them itself).
 set(BIN2DEC_PAGE_DIGESTED page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg)
-set(BIN2DEC_PAGE_CACHED index.html ${BIN2DEC_PAGE_DIGESTED} manifest.webmanifest)
+set(BIN2DEC_PAGE_CACHED index.html ${BIN2DEC_PAGE_DIGESTED} missing-files.js manifest.webmanifest)
 set(BIN2DEC_PAGE_ICON_SIZES 192 512)
 
 function(bin2dec_page platform out)
@@ -52,7 +52,7 @@ function(bin2dec_page platform out)
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${CMAKE_COMMAND} -E rm -rf ${made}
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${made}
-		COMMAND ${CMAKE_COMMAND} -E copy ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest
+		COMMAND ${CMAKE_COMMAND} -E copy ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest
 			${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readme} ${made}
 		# The .wasm as base64, in a script a page opened from its file can load.
 		COMMAND sh -c "{ printf 'window.bin2decWasm = \"' && base64 < \"$0\" | tr -d '\\n' && printf '\";\\n'; } > \"$1\""
@@ -61,7 +61,7 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION}
 			-DDIGESTED=${digested} -DCACHED=${cached} -P ${PROJECT_SOURCE_DIR}/cmake/page-files.cmake
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
-		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/manifest.webmanifest ${web}/sw.js.in
+		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest ${web}/sw.js.in
 			${program} ${BIN2DEC_${platform}_TARGETS} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readme}
 			${PROJECT_SOURCE_DIR}/cmake/page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh ${BIN2DEC_ANEW}
 		COMMENT "Making ${file}"

@@ -36,12 +36,6 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json "[\"${can_wait}\"]\n")
 # page), the browsers' own UTF-8 decoder, no eval (the page forbids it),
 # and of the module's options only those its hosts give.  main is started
 # by whoever runs it, who takes its status once it is done.
-#
-# bin2dec.js, the page's first script, also names page.js when that cannot
-# be loaded, since nothing else can (web/page-missing.js, appended to it):
-# once the page has loaded, a console still loading, with its field still
-# disabled, is one that page.js never started.  Under node there is no
-# page.
 set(web_options -Oz -g0 -flto -fno-exceptions)
 target_compile_options(bin2dec PRIVATE ${web_options})
 target_link_options(bin2dec PRIVATE ${web_options}
@@ -49,7 +43,5 @@ target_link_options(bin2dec PRIVATE ${web_options}
 	-sMALLOC=emmalloc -sFILESYSTEM=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
 	-sMODULARIZE -sEXPORT_NAME=bin2dec -sENVIRONMENT=web,node
 	-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,wasmBinary]
-	-sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main,_bin2dec_cells -sEXPORTED_RUNTIME_METHODS=ccall
-	--extern-post-js ${PROJECT_SOURCE_DIR}/web/page-missing.js)
-set_property(TARGET bin2dec APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json
-	${PROJECT_SOURCE_DIR}/web/page-missing.js)
+	-sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main,_bin2dec_cells -sEXPORTED_RUNTIME_METHODS=ccall)
+set_property(TARGET bin2dec APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json)
