@@ -348,6 +348,30 @@ async function main() {
 			[prompt, '1 0 1 0 1 0 1 0', label, '170', hint, ended, prompt]);
 	}, {viewport: phone});
 
+	// A long press on the console, as a copy starts on a phone, leaves the
+	// wait alone, with the mouse or a finger; a tap still ends it.
+	await check('LongPressKeepsTheWait', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 20});
+		await pressKey(page, 'Enter');
+		const first = [prompt, '1 0 1 0 1 0 1 0', label, '170', hint];
+		expect('transcript', await transcriptEndingWith(page, hint), first);
+		const box = await (await page.$('#transcript')).boundingBox();
+		const [x, y] = [box.x + 4, box.y + 8];
+		await page.mouse.move(x, y);
+		await page.mouse.down();
+		await sleep(1000);
+		await page.mouse.up();
+		await page.touchscreen.touchStart(x, y);
+		await sleep(1000);
+		await page.touchscreen.touchEnd();
+		await sleep(300);
+		expect('transcript after the long presses', await transcript(page), first);
+		await page.evaluate(() => window.getSelection().removeAllRanges());
+		await page.tap('#transcript');
+		expect('transcript after a tap', await transcriptEndingWith(page, ended), [...first, ended]);
+	}, {viewport: phone});
+
 	// A megabyte pasted at once, one line after another: answered at once,
 	// with every line in the transcript.
 	await check('MegabytePaste', async (page) => {

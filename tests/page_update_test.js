@@ -263,6 +263,10 @@ async function main() {
 	// for a new version when it is seen again an hour or more later.
 	await check('ResumedPageIsOfferedTheNewVersion', {'Cache-Control': 'max-age=86400'}, async (open) => {
 		const page = await installed(open);
+		// The page has loaded and registered its worker, which may look
+		// for an update then.
+		await page.waitForFunction(() => document.readyState === 'complete');
+		await sleep(1000);
 		publish(folderB);
 		await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
 		await sleep(1000);
