@@ -1,0 +1,244 @@
+// The web page in WebKit, Safari's engine (every browser on an iPhone is
+// WebKit): PAGE (the unzipped folder) in WebKitGTK's MiniBrowser, under
+// Xvfb, driven through WebKitWebDriver by the W3C WebDriver protocol,
+// which a few calls of this script speak.  Over HTTP, from a small static
+// server started here: the dialogues and the table of the program's cells
+// of the other browsers' tests (page_cases.js), then the page run by its
+// worker, reloaded with the server gone; and opened from its file.
+// Usage: node webkit_test.js PAGE
+'use strict';
+const {spawn} = require('child_process');
+const fs = require('fs');
+const net = require('net');
+const path = require('path');
+const {serve, runScript} = require('./browser.js');
+const {prompt, label, hint} = require('./dialogue.js');
+const {ended, dialogues, zeros, cellCases} = require('./page_cases.js');
+
+const folder = path.resolve(process.argv[2]);
+const element = 'element-6066-11e4-a52e-4f735466cecf'; // WebDriver's key for an element
+const keys = {Enter: '\uE007', Backspace: '\uE003', Control: '\uE009'};
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+const expect = (what, found, wanted) => {
+	if (JSON.stringify(found) !== JSON.stringify(wanted))
+		throw new Error(`${what}:\n    found  ${JSON.stringify(found)}\n    wanted ${JSON.stringify(wanted)}`);
+};
+
+// MiniBrowser, where Debian puts it for this machine's processor.
+function miniBrowser() {
+	for (const dir of fs.readdirSync('/usr/lib')) {
+		const file = path.join('/usr/lib', dir, 'webkit2gtk-4.1', 'MiniBrowser');
+		if (fs.existsSync(file))
+			return file;
+	}
+	throw new Error('MiniBrowser is missing (Debian: libwebkit2gtk-4.1-0)');
+}
+
+// Starts COMMAND, which stop() ends, as the script's end does.
+const children = [];
+function start(command, args, options) {
+	const child = spawn(command, args, options);
+	child.on('error', (error) => console.error(`${command}: ${error.message}`));
+	children.push(child);
+	return child;
+}
+const stop = () => children.forEach((child) => child.kill());
+process.on('exit', stop);
+
+// An X server of its own, on the display it chooses: that display.
+function xServer() {
+	const x = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+		{stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+	return new Promise((resolve, reject) => {
+		let text = '';
+		x.stdio[3].on('data', (data) => {
+			text += data;
+			if (text.includes('\n'))
+				resolve(`:${text.trim()}`);
+		});
+		x.on('exit', () => reject(new Error('Xvfb ended')));
+	});
+}
+
+function freePort() {
+	return new Promise((resolve) => {
+		const server = net.createServer().listen(0, '127.0.0.1', () => {
+			const {port} = server.address();
+			server.close(() => resolve(port));
+		});
+	});
+}
+
+// WebKitWebDriver on DISPLAY, and a session of MiniBrowser's: the calls
+// the tests make.
+async function webkit(display) {
+	const port = await freePort();
+	start('WebKitWebDriver', [`--port=${port}`], {stdio: 'ignore', env: {...process.env, DISPLAY: display}});
+	const base = `http://127.0.0.1:${port}`;
+	const call = async (method, address, body) => {
+		const response = await fetch(base + address, {method, headers: {'Content-Type': 'application/json'},
+			body: body === undefined ? undefined : JSON.stringify(body)});
+		const answer = await response.json();
+		if (!response.ok)
+			throw new Error(`${method} ${address}: ${answer.value.error}: ${answer.value.message}`);
+		return answer.value;
+	};
+	for (let tries = 0; ; tries++) {
+		try {
+			if ((await call('GET', '/status')).ready)
+				break;
+		} catch (error) {
+			if (tries === 100)
+				throw error;
+		}
+		await sleep(100);
+	}
+	const {sessionId} = await call('POST', '/session', {capabilities: {alwaysMatch: {
+		'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation']}}}});
+	const session = (method, address, body) => call(method, `/session/${sessionId}${address}`, body);
+	const find = async (selector) => (await session('POST', '/element', {using: 'css selector', value: selector}))[element];
+	const keyActions = (actions) => session('POST', '/actions', {actions: [{type: 'key', id: 'keyboard', actions}]})
+		.then(() => session('DELETE', '/actions'));
+	return {
+		open: (url) => session('POST', '/url', {url}),
+		refresh: () => session('POST', '/refresh', {}),
+		run: (script, ...args) => session('POST', '/execute/sync', {script, args}),
+		runAsync: (script, ...args) => session('POST', '/execute/async', {script, args}),
+		size: (width, height) => session('POST', '/window/rect', {width, height}),
+		type: async (text) => session('POST', `/element/${await find('#line')}/value`, {text}),
+		// KEY, or MODIFIER+KEY, pressed in the field.
+		press: async (key) => {
+			const [modifier, pressed] = key.includes('+') ? key.split('+') : [null, key];
+			const value = keys[pressed] || pressed;
+			await session('POST', '/execute/sync', {script: "document.getElementById('line').focus();", args: []});
+			await keyActions([
+				...(modifier ? [{type: 'keyDown', value: keys[modifier]}] : []),
+				{type: 'keyDown', value}, {type: 'keyUp', value},
+				...(modifier ? [{type: 'keyUp', value: keys[modifier]}] : [])]);
+		},
+		click: async (selector) => session('POST', `/element/${await find(selector)}/click`, {}),
+		close: () => session('DELETE', ''),
+	};
+}
+
+async function main() {
+	const display = await xServer();
+	const browser = await webkit(display);
+	await browser.size(1024, 768);
+	const failures = [];
+
+	const transcript = () => browser.run(`const lines = document.getElementById('transcript').textContent.split('\\n');
+		if (lines[lines.length - 1] === '') lines.pop();
+		return lines;`);
+	// Waits until the transcript's last line is LAST: its lines then.
+	async function transcriptEndingWith(last) {
+		for (let waited = 0; waited < 20000; waited += 50) {
+			const lines = await transcript();
+			if (lines[lines.length - 1] === last)
+				return lines;
+			await sleep(50);
+		}
+		return transcript();
+	}
+	const cellTable = () => browser.run(`return {
+		cells: [...document.querySelectorAll('#cells td')].map((cell) => cell.textContent),
+		sum: document.getElementById('sum').textContent,
+		wrapped: document.getElementById('wrapped').hidden ? '' : document.getElementById('wrapped').textContent,
+	};`);
+
+	async function perform(steps) {
+		for (const step of steps) {
+			if (step.wait !== undefined)
+				await transcriptEndingWith(step.wait);
+			else if (step.type !== undefined)
+				await browser.type(step.type);
+			else if (step.press !== undefined)
+				await browser.press(step.press);
+			else if (step.click !== undefined)
+				await browser.click(step.click);
+			else
+				await browser.run(`const data = new DataTransfer();
+					data.setData('text/plain', arguments[0]);
+					document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+						{clipboardData: data, bubbles: true, cancelable: true}));`, step.paste);
+		}
+	}
+
+	// Runs one case on the page opened anew at URL.
+	async function check(name, url, run) {
+		let problem = null;
+		try {
+			await browser.open(url);
+			await run();
+		} catch (error) {
+			problem = error.message;
+		}
+		if (problem !== null)
+			failures.push(`${name}:\n  ${problem}`);
+		console.log(`${problem !== null ? 'FAILED' : 'ok'}: ${name}`);
+	}
+
+	const server = await serve(folder);
+	const page = server.url + 'index.html';
+	for (const dialogue of dialogues) {
+		// WebKitWebDriver types no character outside Unicode's first plane,
+		// as an emoji is: the field never gets what that row types.
+		if (dialogue.steps.some((step) => /[\u{10000}-\u{10ffff}]/u.test(step.type || ''))) {
+			console.log(`skipped: ${dialogue.name} (WebKitWebDriver types no emoji)`);
+			continue;
+		}
+		await check(dialogue.name, page, async () => {
+			await transcriptEndingWith(prompt);
+			await perform(dialogue.steps);
+			expect('transcript', await transcriptEndingWith(dialogue.last || hint), dialogue.transcript);
+		});
+	}
+	for (const cellCase of cellCases) {
+		await check(cellCase.name, page, async () => {
+			await transcriptEndingWith(prompt);
+			expect('the cells at the start', (await cellTable()).cells, zeros);
+			await perform(cellCase.steps);
+			await transcriptEndingWith(cellCase.last || hint);
+			let shown;
+			for (let waited = 0; waited < 5000; waited += 50) {
+				shown = await cellTable();
+				if (shown.cells.join() === cellCase.cells.join())
+					break;
+				await sleep(50);
+			}
+			expect('the table', {cells: shown.cells, sum: shown.sum, wrapped: shown.wrapped.slice(0, (cellCase.wrapped || '').length)},
+				{cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''});
+		});
+	}
+
+	// Run by its worker, the page opens again with the server gone.
+	const oneLine = [prompt, '1 0 1 0 1 0 1 0', label, '170', hint];
+	await check('ReloadedOffline', page, async () => {
+		await transcriptEndingWith(prompt);
+		await browser.runAsync('navigator.serviceWorker.ready.then(() => arguments[0](true));');
+		await browser.refresh();
+		expect('run by its worker', await browser.run('return navigator.serviceWorker.controller !== null;'), true);
+		await server.stop();
+		await browser.refresh();
+		await transcriptEndingWith(prompt);
+		await perform([{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}]);
+		expect('transcript offline', await transcriptEndingWith(hint), oneLine);
+	});
+
+	// Opened from its file: a dialogue, then a second run.
+	await check('OpenedFromItsFile', `file://${folder}/index.html`, async () => {
+		await transcriptEndingWith(prompt);
+		await perform([{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}]);
+		expect('transcript', await transcriptEndingWith(hint), oneLine);
+		await perform([{type: 'q'}, {wait: ended}, {press: 'Enter'}, {wait: prompt}, {type: '1 1'}, {press: 'Enter'},
+			{press: 'Control+d'}]);
+		expect('second run', await transcriptEndingWith(hint), [...oneLine, ended, prompt, '1 1', label, '192', hint]);
+	});
+
+	await browser.close();
+	stop();
+	return failures;
+}
+
+runScript(main);
