@@ -8,9 +8,10 @@
 //   - the same on a slow network, as Chromium emulates it (each request
 //     answered a round trip late, and at a phone's bandwidth), served
 //     gzipped: what a phone waits for;
-//   - what a first visit downloads: every file the server is asked for,
-//     by the page, the browser or the page's worker, each counted once,
-//     gzipped (gzip -9).
+//   - what a first visit downloads, served gzipped (gzip -9) with only
+//     each file's Last-Modified, as ordinary hosting serves it: every byte
+//     the server sends, to the page, the browser and the page's worker,
+//     beside the files asked for, each counted once.
 // Usage: NODE_PATH=<node_modules> node bench/web.js PAGE
 // (PAGE: the unzipped page)
 'use strict';
@@ -77,16 +78,18 @@ async function main() {
 			const server = await serve(folder, {headers: {'Cache-Control': 'no-store'}});
 			const worker = fs.existsSync(path.join(folder, 'sw.js'));
 			await visit(browser, server.url + 'index.html', worker); // the browser's own first start
-			server.paths.length = 0;
 			const results = [];
 			for (let i = 0; i < visits; i++)
 				results.push(await visit(browser, server.url + 'index.html', worker));
 			await server.stop();
-			const files = [...new Set(server.paths)].map((name) => path.join(folder, name)).filter((file) => fs.existsSync(file));
+			const counted = await serve(folder, {gzip: true});
+			await visit(browser, counted.url + 'index.html', worker);
+			await counted.stop();
+			const files = [...new Set(counted.paths)].map((name) => path.join(folder, name)).filter((file) => fs.existsSync(file));
 			const step = (name) => results[0][name] === undefined ? '-' : median(results.map((result) => result[name])).toFixed(0);
 			rows.push({browser: firefox ? 'firefox' : 'chromium', what, toPrompt: median(results.map((result) => result.toPrompt)),
 				fetched: step('fetched'), compiled: step('compiled'), instantiated: step('instantiated'),
-				bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
+				served: counted.bytes(), bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
 				files: files.map((file) => path.basename(file)).sort().join(' ')});
 			if (firefox)
 				continue;
@@ -101,12 +104,12 @@ async function main() {
 		}
 		await close();
 	}
-	console.log(`page      browser   to the prompt, median of ${visits} (ms)  x floor  fetched  compiled  instantiated (ms)  first visit, gzipped (bytes)  files`);
+	console.log(`page      browser   to the prompt, median of ${visits} (ms)  x floor  fetched  compiled  instantiated (ms)  first visit, served gzipped (bytes)  its files, gzipped  files`);
 	for (const row of rows) {
 		const floor = rows.find((r) => r.browser === row.browser && r.what === 'floor');
 		console.log([row.what.padEnd(9), row.browser.padEnd(9), row.toPrompt.toFixed(0).padStart(32),
 			(row.toPrompt / floor.toPrompt).toFixed(2).padStart(8), row.fetched.padStart(8), row.compiled.padStart(9),
-			row.instantiated.padStart(18), String(row.bytes).padStart(29), ' ' + row.files].join(' '));
+			row.instantiated.padStart(18), String(row.served).padStart(36), String(row.bytes).padStart(18), ' ' + row.files].join(' '));
 	}
 	console.log('');
 	console.log(`page      network (Chromium's emulation, gzipped)  to the prompt, median of ${visits} (ms)  x floor`);
