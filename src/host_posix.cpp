@@ -95,21 +95,25 @@ termios one_key_from(const termios &usual)
 	return wait;
 }
 
-// The settings to give back, from those in force now, as the shell or the
-// user left them.  Where every flag the wait clears is still cleared, the
-// wait's own one-key mode is still there under whatever was changed on top
-// of it (a SIGSTOP that nothing cleaned up after, then `stty intr ^X`, or a
-// shell such as fish that puts back what it saved for the job): those
-// flags come from the settings taken before, the rest as they are now.
-void keep_settings_of(const termios &now)
+// The settings to give back, from those in force now.  A terminal the wait
+// gave back before a stop is as the shell or the user left it since, and
+// so is one whose every local flag the wait clears is on again (the shell
+// put its own settings back, as bash does, or the user typed `stty
+// sane`): all of it is kept.  Otherwise the wait's own one-key mode is
+// still there under whatever was changed on top of it (a SIGSTOP that
+// nothing cleaned up after, then `stty echo` or `stty intr ^X`, or a shell
+// such as fish that puts back what it saved for the job): each flag the
+// wait clears comes from the settings taken before, unless the user turned
+// it back on, and the rest is as it is now.
+void keep_settings_of(const termios &now, bool given_back)
 {
-	if ((now.c_lflag & one_key_clears_local) != 0 || (now.c_iflag & one_key_clears_input) != 0) {
+	if (given_back || (now.c_lflag & one_key_clears_local) == one_key_clears_local) {
 		saved = now;
 		return;
 	}
 	termios kept = now;
-	kept.c_lflag = (now.c_lflag & ~one_key_clears_local) | (saved.c_lflag & one_key_clears_local);
-	kept.c_iflag = (now.c_iflag & ~one_key_clears_input) | (saved.c_iflag & one_key_clears_input);
+	kept.c_lflag = (now.c_lflag & ~one_key_clears_local) | ((saved.c_lflag | now.c_lflag) & one_key_clears_local);
+	kept.c_iflag = (now.c_iflag & ~one_key_clears_input) | ((saved.c_iflag | now.c_iflag) & one_key_clears_input);
 	kept.c_cc[VMIN] = saved.c_cc[VMIN];
 	kept.c_cc[VTIME] = saved.c_cc[VTIME];
 	saved = kept;
@@ -157,7 +161,7 @@ void take_terminal()
 		return;
 	if (taken && same_settings(now, one_key) && now_ms() - hint_shown_ms < hint_again_after_ms)
 		return;
-	keep_settings_of(now);
+	keep_settings_of(now, !taken);
 	one_key = one_key_from(saved);
 	if (tcsetattr(keyboard, TCSAFLUSH, &one_key) != 0)
 		return;
@@ -171,13 +175,13 @@ void take_terminal()
 	show(pause_hint, sizeof pause_hint - 1);
 }
 
-// Once the key has come, a continue ends the wait quietly: whatever the
-// user changed while the program was stopped is what it gives back.
+// Once the key has come, a continue shows nothing more: whatever the user
+// changed while the program was stopped is what it gives back.
 void keep_what_changed()
 {
 	termios now;
 	if (taken && in_foreground() && tcgetattr(keyboard, &now) == 0 && !same_settings(now, one_key))
-		keep_settings_of(now);
+		keep_settings_of(now, false);
 }
 
 // In the background the terminal is the shell's: the program neither
@@ -355,8 +359,11 @@ bool read_some()
 // would, with SIGTTIN, until continued in the foreground; where whoever
 // started the program ignores that signal, or the system drops the stop (a
 // process group no shell looks after), such a read fails, and so does
-// this.  Once the key has come, a continue ends the wait, and so does the
-// background.  pselect's answer: 1 when there is something to read.
+// this.  Once the key has come, the background ends the wait; a continue
+// does not, since a continue that follows no stop may come in the middle
+// of a paste, whose rest would go to the shell: after a stop, the burst's
+// bound has passed anyway.  pselect's answer: 1 when there is something to
+// read.
 int wait_for_input(long deadline)
 {
 	for (;;) {
@@ -388,8 +395,7 @@ int wait_for_input(long deadline)
 			if (ready >= 0 || errno != EINTR)
 				return ready;
 		}
-		if (act_on_signals() && key_came)
-			return 0;
+		act_on_signals();
 	}
 }
 

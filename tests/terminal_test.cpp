@@ -174,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(Pause, StopSignal, testing::ValuesIn(stop_signals), tab
 // shell may have put its own settings back (bash does), or, after taking
 // the terminal, the ones it saved for the job, which are the wait's own
 // (fish does); or nothing did (dash); or the user changed them (stty),
-// maybe on top of the wait's own, which are never the ones given back.  A
+// maybe on top of the wait's own, which are never the ones given back:
+// where the user turned one of the wait's flags back on (`stty echo` in
+// dash, to see what they type), the others are given back too.  A
 // person takes a while to stop a program and bring it back; a continue
 // that comes with no stop at once after the hint shows nothing more.
 enum class Meanwhile {
@@ -183,6 +185,8 @@ enum class Meanwhile {
 	shell_puts_the_jobs_back,
 	stty_minus_ixon,
 	stty_intr_on_the_waits_own,
+	stty_echo_on_the_waits_own,
+	stty_icanon_on_the_waits_own,
 };
 
 struct Stop : table::Row {
@@ -228,6 +232,13 @@ TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThenAndShowsTheHint)
 		changed.c_cc[VINTR] = control_x;
 		break;
 	}
+	case Meanwhile::stty_echo_on_the_waits_own:
+	case Meanwhile::stty_icanon_on_the_waits_own: {
+		termios raw = settings_now();
+		raw.c_lflag |= stop.meanwhile == Meanwhile::stty_echo_on_the_waits_own ? ECHO : ICANON;
+		set_settings(raw);
+		break;
+	}
 	}
 	sleep_ms(stop.stopped_ms);
 	read_the_rest();
@@ -257,6 +268,8 @@ const Stop stops[] = {
 	{{"STOP_ThenSttyMinusIxon"}, SIGSTOP, Meanwhile::stty_minus_ixon, 0, true},
 	{{"STOP_ThenSttyIntrOnTheWaitsOwn"}, SIGSTOP, Meanwhile::stty_intr_on_the_waits_own, 0, true},
 	{{"STOP_NothingPutBack"}, SIGSTOP, Meanwhile::nothing, person_ms, true},
+	{{"STOP_ThenSttyEcho"}, SIGSTOP, Meanwhile::stty_echo_on_the_waits_own, person_ms, true},
+	{{"STOP_ThenSttyIcanon"}, SIGSTOP, Meanwhile::stty_icanon_on_the_waits_own, person_ms, true},
 	{{"CONT_WithoutAStop"}, 0, Meanwhile::nothing, 0, false},
 };
 
@@ -322,6 +335,27 @@ TEST_F(Terminal, StormOfContinuesHoldsNeitherTheWaitNorTheScreen)
 	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	EXPECT_EQ(input_left_behind(), "");
+}
+
+// A continue with no stop, while a long paste taken as the key is still
+// coming in (a megabyte of shell commands): the rest of the paste is taken
+// all the same, and none of it is left for the shell to run.
+TEST_F(Terminal, ContinueDuringAPasteLeavesNoneOfItBehind)
+{
+	reach_the_pause();
+	std::string paste;
+	for (int n = 0; paste.size() < 1024 * 1024; ++n)
+		paste += "touch /tmp/leak_" + std::to_string(100000 + n) + "\r";
+	const std::size_t half = paste.size() / 2;
+	type(paste.substr(0, half));
+	kill(pid, SIGCONT);
+	sleep_ms(20); // less than the quiet that ends a burst
+	type(paste.substr(half));
+	const int status = next_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	EXPECT_EQ(input_left_behind().size(), 0U);
 }
 
 // Stopped by SIGSTOP, then continued in the background (`bg`, or bash's
