@@ -5,16 +5,39 @@
 // terminal as it found it whenever it lets go of it: after the key, when a
 // signal ends the program, and while the program is stopped.
 //
-// As in readpassphrase, a signal handler only notes the signal, and the
-// wait acts on it.  The signals it catches are blocked except while it
-// sleeps in pselect, so that none can come between a check and what
-// follows it, and one that comes while it sleeps wakes it at once.
+// As in readpassphrase, a signal handler only notes the signal, and one
+// loop (wait_for_key) acts on it: it takes the terminal, sleeps, gives the
+// terminal back and passes each signal on, and goes round again once the
+// program goes on.  The sleep (sleep_until) only says what woke it.  The
+// signals the wait catches are blocked except while it sleeps in pselect,
+// so that none can come between a check and what follows it, and one that
+// comes while it sleeps wakes it at once.
+//
+// What the wait promises, and the function that keeps each promise:
+// - one key ends it, not a line, unechoed, Ctrl-C and Ctrl-Z included:
+//   one_key_from;
+// - the whole key is taken, the rest of an escape sequence or a paste,
+//   so that none of it reaches the shell, within a bound: wait_for_key;
+// - a signal that ends the program finds the terminal given back, and
+//   ends it as it would have: pass_on;
+// - a stop gives the terminal back until the program is continued, and
+//   then the hint is shown again: pass_on, take_terminal;
+// - after SIGSTOP, which cannot be caught, the settings given back are
+//   those taken first, with whatever was changed on top of the wait's own
+//   mode meanwhile: keep_settings_of;
+// - a storm of continues with no stop shows the hint once: take_terminal;
+// - in the background, the terminal is the shell's, and the program stops
+//   as a reader of it would: wait_for_key;
+// - a terminal that is not the program's own is left as it is, and let go
+//   of once whoever started the program is gone: wait_for_a_line;
+// - the result that went through a pipe comes before the hint:
+//   let_the_pipe_drain.
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <ctime>
-#include <vector>
+#include <initializer_list>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -54,24 +77,37 @@ constexpr int pipe_drain_bound_ms = 500;
 constexpr int pipe_pass_on_ms = 10;
 
 const int keyboard = STDIN_FILENO;
-int screen = STDOUT_FILENO; // where the hint is shown
-termios saved;              // the settings to give back
-termios one_key;            // the settings during the wait
-bool taken;                 // one_key is in force and the hint shown
-long hint_shown_ms;         // when the hint was last shown (now_ms)
-bool key_came;              // the wait is over; what follows is its burst
-sigset_t sleeping;          // the signal mask while the wait sleeps
 
 // Whoever started the program, as the program starts.
 const pid_t starter = getppid();
 
-// The signals noted since the wait last acted on them.
 constexpr int signal_slots = 128;
+
+// Everything the wait knows.
+struct Wait {
+	int screen = STDOUT_FILENO; // where the hint is shown
+	termios saved{};            // the settings to give back
+	termios one_key{};          // the settings during the wait
+	bool taken = false;         // one_key is in force and the hint shown
+	long hint_shown_ms = 0;     // when the hint was last shown (now_ms)
+	long burst_ends_ms = -1;    // once the key has come, the burst's bound
+	sigset_t sleeping{};        // the signal mask while the wait sleeps
+	struct sigaction ours {};   // what the signals it catches do meanwhile
+	struct sigaction before[signal_slots]{}; // and what they did before
+	bool caught[signal_slots]{};
+
+	bool key_came() const { return burst_ends_ms >= 0; }
+};
+
+// The signals noted since the wait last acted on them, and whether any
+// was: the handler's only way to speak to the loop.
 volatile std::sig_atomic_t noted[signal_slots];
+volatile std::sig_atomic_t any_noted;
 
 void note(int sig)
 {
 	noted[sig] = 1;
+	any_noted = 1;
 }
 
 bool same_settings(const termios &a, const termios &b)
@@ -105,18 +141,19 @@ termios one_key_from(const termios &usual)
 // such as fish that puts back what it saved for the job): each flag the
 // wait clears comes from the settings taken before, unless the user turned
 // it back on, and the rest is as it is now.
-void keep_settings_of(const termios &now, bool given_back)
+void keep_settings_of(Wait &wait, const termios &now, bool given_back)
 {
 	if (given_back || (now.c_lflag & one_key_clears_local) == one_key_clears_local) {
-		saved = now;
+		wait.saved = now;
 		return;
 	}
+	const termios &before = wait.saved;
 	termios kept = now;
-	kept.c_lflag = (now.c_lflag & ~one_key_clears_local) | ((saved.c_lflag | now.c_lflag) & one_key_clears_local);
-	kept.c_iflag = (now.c_iflag & ~one_key_clears_input) | ((saved.c_iflag | now.c_iflag) & one_key_clears_input);
-	kept.c_cc[VMIN] = saved.c_cc[VMIN];
-	kept.c_cc[VTIME] = saved.c_cc[VTIME];
-	saved = kept;
+	kept.c_lflag = (now.c_lflag & ~one_key_clears_local) | ((before.c_lflag | now.c_lflag) & one_key_clears_local);
+	kept.c_iflag = (now.c_iflag & ~one_key_clears_input) | ((before.c_iflag | now.c_iflag) & one_key_clears_input);
+	kept.c_cc[VMIN] = before.c_cc[VMIN];
+	kept.c_cc[VTIME] = before.c_cc[VTIME];
+	wait.saved = kept;
 }
 
 // Milliseconds on the monotonic clock, which goes on while the program is
@@ -138,9 +175,9 @@ bool in_foreground()
 }
 
 // The hint is a courtesy: if it cannot be shown, the wait goes on all the same.
-void show(const char *text, std::size_t length)
+void show(const Wait &wait, const char *text, std::size_t length)
 {
-	const ssize_t written = write(screen, text, length);
+	const ssize_t written = write(wait.screen, text, length);
 	static_cast<void>(written);
 }
 
@@ -151,58 +188,54 @@ void show(const char *text, std::size_t length)
 // with no word on the screen looks like a hang.  Keys typed before the
 // hint is shown are dropped (TCSAFLUSH): only a key pressed once the hint
 // is on the screen ends the wait.  A continue that cannot have come after
-// a person's stop (hint_again_after_ms) leaves all as it is.
-void take_terminal()
+// a person's stop (hint_again_after_ms) leaves all as it is.  Once the key
+// has come, a continue shows nothing more: whatever the user changed while
+// the program was stopped is what it gives back.
+void take_terminal(Wait &wait)
 {
-	if (!in_foreground())
-		return;
 	termios now;
-	if (tcgetattr(keyboard, &now) != 0)
+	if (!in_foreground() || tcgetattr(keyboard, &now) != 0)
 		return;
-	if (taken && same_settings(now, one_key) && now_ms() - hint_shown_ms < hint_again_after_ms)
+	if (wait.key_came()) {
+		if (wait.taken && !same_settings(now, wait.one_key))
+			keep_settings_of(wait, now, false);
 		return;
-	keep_settings_of(now, !taken);
-	one_key = one_key_from(saved);
-	if (tcsetattr(keyboard, TCSAFLUSH, &one_key) != 0)
+	}
+	if (wait.taken && same_settings(now, wait.one_key) && now_ms() - wait.hint_shown_ms < hint_again_after_ms)
+		return;
+	keep_settings_of(wait, now, !wait.taken);
+	wait.one_key = one_key_from(wait.saved);
+	if (tcsetattr(keyboard, TCSAFLUSH, &wait.one_key) != 0)
 		return;
 	// Still taken: the program never let go (SIGSTOP, which cannot be
 	// caught, or a continue without a stop), so nothing ended the hint's line.
-	if (taken)
-		show("\n", 1);
-	taken = true;
+	if (wait.taken)
+		show(wait, "\n", 1);
+	wait.taken = true;
 	// The time is taken first: a stop may come as soon as the hint is out.
-	hint_shown_ms = now_ms();
-	show(pause_hint, sizeof pause_hint - 1);
-}
-
-// Once the key has come, a continue shows nothing more: whatever the user
-// changed while the program was stopped is what it gives back.
-void keep_what_changed()
-{
-	termios now;
-	if (taken && in_foreground() && tcgetattr(keyboard, &now) == 0 && !same_settings(now, one_key))
-		keep_settings_of(now, false);
+	wait.hint_shown_ms = now_ms();
+	show(wait, pause_hint, sizeof pause_hint - 1);
 }
 
 // In the background the terminal is the shell's: the program neither
 // changes it nor writes to it.
-void give_terminal_back(int when)
+void give_terminal_back(Wait &wait, int when)
 {
-	if (!taken)
+	if (!wait.taken)
 		return;
-	taken = false;
+	wait.taken = false;
 	if (!in_foreground())
 		return;
-	tcsetattr(keyboard, when, &saved);
-	show("\n", 1);
+	tcsetattr(keyboard, when, &wait.saved);
+	show(wait, "\n", 1);
 }
 
 // Lets in the signals that are pending, such as the continue that woke a
 // stopped program, without waiting for any.
-void let_pending_signals_in()
+void let_pending_signals_in(const Wait &wait)
 {
 	const timespec now{};
-	pselect(0, nullptr, nullptr, nullptr, &now, &sleeping);
+	pselect(0, nullptr, nullptr, nullptr, &now, &wait.sleeping);
 }
 
 // The terminal is given back, then the signal takes its usual course: a
@@ -210,81 +243,148 @@ void let_pending_signals_in()
 // the status it would have seen without the wait.  Returns once the
 // program is continued, with the continue noted, or at once if the system
 // drops the stop (a process group with no shell left to continue it).
-void pass_on(int sig)
+void pass_on(Wait &wait, int sig)
 {
-	give_terminal_back(TCSANOW);
+	give_terminal_back(wait, TCSANOW);
 	struct sigaction usual {};
-	struct sigaction ours {};
 	usual.sa_handler = SIG_DFL;
 	sigemptyset(&usual.sa_mask);
-	sigaction(sig, &usual, &ours);
+	sigaction(sig, &usual, nullptr);
 	static_cast<void>(raise(sig));
 	sigset_t only;
 	sigemptyset(&only);
 	sigaddset(&only, sig);
 	sigprocmask(SIG_UNBLOCK, &only, nullptr); // the signal strikes here
 	sigprocmask(SIG_BLOCK, &only, nullptr);
-	sigaction(sig, &ours, nullptr);
-	let_pending_signals_in();
+	sigaction(sig, &wait.ours, nullptr);
+	let_pending_signals_in(wait);
 }
 
-// Acts on every signal noted: each that stops or ends the program takes its
-// course; once the program goes on, after a stop or a continue, it takes
-// the terminal again, once, whatever came meanwhile, unless the key has
-// come already.  Whether any was.
-bool act_on_signals()
+// What woke the wait: the keyboard has something to read; the burst is
+// over (quiet long enough, or at its bound); signals were noted; the
+// program is not in the foreground; the keyboard cannot be waited on.
+enum class Woken { input, quiet, signals, background, failed };
+
+// Sleeps until something happens, and says what; decides nothing.
+Woken sleep_until(const Wait &wait)
 {
-	bool go_on = false;
-	for (int sig = 1; sig < signal_slots; ++sig) {
-		if (noted[sig] == 0)
-			continue;
-		noted[sig] = 0;
-		if (sig != SIGCONT)
-			pass_on(sig);
-		go_on = true;
-		sig = 0; // a stop may have let in a continue, or more
+	if (any_noted != 0)
+		return Woken::signals;
+	if (!in_foreground())
+		return Woken::background;
+	// Before the key, no deadline; after it, the end of its burst.
+	timespec left{};
+	const timespec *timeout = nullptr;
+	if (wait.key_came()) {
+		const long now = now_ms();
+		const long left_ms = (now + quiet_ms < wait.burst_ends_ms ? now + quiet_ms : wait.burst_ends_ms) - now;
+		if (left_ms <= 0)
+			return Woken::quiet;
+		left = {left_ms / 1000, (left_ms % 1000) * 1000000L};
+		timeout = &left;
 	}
-	if (go_on && key_came)
-		keep_what_changed();
-	else if (go_on)
-		take_terminal();
-	return go_on;
+	fd_set input;
+	FD_ZERO(&input);
+	FD_SET(keyboard, &input);
+	const int ready = pselect(keyboard + 1, &input, nullptr, nullptr, timeout, &wait.sleeping);
+	if (ready > 0)
+		return Woken::input;
+	if (ready == 0)
+		return Woken::quiet;
+	return errno == EINTR ? Woken::signals : Woken::failed;
 }
 
-struct Disposition {
-	int sig;
-	struct sigaction action;
-};
+// One read of what the keyboard has sent: what was read does not matter,
+// only that something came, or nothing can.
+bool read_some()
+{
+	char bytes[256];
+	return read(keyboard, bytes, sizeof bytes) > 0;
+}
+
+// The wait, from the hint to the end of the key's burst.
+void wait_for_key(Wait &wait)
+{
+	take_terminal(wait);
+	for (;;) {
+		switch (sleep_until(wait)) {
+		case Woken::input:
+			if (!read_some())
+				return;
+			if (!wait.key_came())
+				wait.burst_ends_ms = now_ms() + burst_bound_ms;
+			break;
+		case Woken::quiet:
+		case Woken::failed:
+			return;
+		case Woken::signals: {
+			// Each signal noted takes its course in turn.  Once the
+			// program goes on, it takes the terminal again, once,
+			// whatever came meanwhile.  After the key, a continue ends
+			// nothing: one that follows no stop may come in the middle of
+			// a paste, whose rest the shell would run; after a stop, the
+			// burst's bound has passed anyway.
+			any_noted = 0;
+			for (int sig = 1; sig < signal_slots; ++sig) {
+				if (noted[sig] == 0)
+					continue;
+				noted[sig] = 0;
+				if (sig != SIGCONT)
+					pass_on(wait, sig);
+			}
+			// Taken once no more came while these took their course.
+			if (any_noted == 0)
+				take_terminal(wait);
+			break;
+		}
+		case Woken::background: {
+			// Once the key has come, the wait is over.  Before, a signal
+			// sent while the program was stopped (bash's `kill %1` sends
+			// TERM, then the continue) takes its course first; then the
+			// program stops as a read of the terminal would, with SIGTTIN,
+			// until continued in the foreground.  Where whoever started
+			// the program ignores that signal, or the system drops the
+			// stop (a process group no shell looks after), such a read
+			// fails, and so does the wait.
+			if (wait.key_came())
+				return;
+			let_pending_signals_in(wait);
+			if (any_noted != 0)
+				break;
+			struct sigaction ttin {};
+			if (sigaction(SIGTTIN, nullptr, &ttin) != 0 || ttin.sa_handler == SIG_IGN)
+				return;
+			pass_on(wait, SIGTTIN);
+			if (!in_foreground() && noted[SIGCONT] == 0)
+				return;
+			break;
+		}
+		}
+	}
+}
 
 // Notes every signal whose usual course stops or ends the program, and
 // every continue, and blocks them but while the wait sleeps.  Left alone:
 // the signals that leave a program alone, SIGKILL and SIGSTOP, which
 // cannot be caught, and those the C library keeps for itself (32 and 33
 // with glibc), which it lets no one block or catch.  A signal ignored by
-// whoever started the program (nohup, for one) stays ignored.  Returns
-// what was replaced, to put back.
-std::vector<Disposition> catch_signals()
+// whoever started the program (nohup, for one) stays ignored.  What each
+// did before is kept, to put back.
+void catch_signals(Wait &wait)
 {
 	sigset_t caught;
-	sigemptyset(&caught);
-	for (int sig = 1; sig < signal_slots; ++sig)
-		sigaddset(&caught, sig);
+	sigfillset(&caught);
 	for (int alone : {SIGKILL, SIGSTOP, SIGCHLD, SIGURG, SIGWINCH})
 		sigdelset(&caught, alone);
-	sigprocmask(SIG_BLOCK, &caught, &sleeping);
-	struct sigaction ours {};
-	ours.sa_handler = note;
-	sigemptyset(&ours.sa_mask);
-	std::vector<Disposition> replaced;
+	sigprocmask(SIG_BLOCK, &caught, &wait.sleeping);
+	wait.ours.sa_handler = note;
+	sigemptyset(&wait.ours.sa_mask);
 	for (int sig = 1; sig < signal_slots; ++sig) {
-		struct sigaction before {};
-		if (sigismember(&caught, sig) != 1 || sigaction(sig, nullptr, &before) != 0 ||
-		    ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN))
-			continue;
-		if (sigaction(sig, &ours, nullptr) == 0)
-			replaced.push_back({sig, before});
+		struct sigaction &before = wait.before[sig];
+		if (sigismember(&caught, sig) == 1 && sigaction(sig, nullptr, &before) == 0 &&
+		    ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_IGN))
+			wait.caught[sig] = sigaction(sig, &wait.ours, nullptr) == 0;
 	}
-	return replaced;
 }
 
 // Whether `fd` is a terminal, and the same one as the keyboard.
@@ -316,12 +416,6 @@ int open_screen()
 	return keyboard;
 }
 
-void sleep_ms(int ms)
-{
-	const timespec pause{0, static_cast<long>(ms) * 1000000L};
-	nanosleep(&pause, nullptr);
-}
-
 // With `bin2dec | cat`, the result reaches the terminal through another
 // program, and the hint straight: left alone, the hint often comes first.
 // So the hint waits, for a bounded time, until the pipe has been read, and
@@ -333,84 +427,11 @@ void let_the_pipe_drain()
 	struct stat out {};
 	if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISFIFO(out.st_mode))
 		return;
-	int unread = 0;
-	for (int waited = 0; waited < pipe_drain_bound_ms; ++waited) {
+	int unread = 1;
+	for (int waited = 0; unread > 0 && waited < pipe_drain_bound_ms; ++waited) {
 		if (ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0)
 			return;
-		if (unread == 0) {
-			sleep_ms(pipe_pass_on_ms);
-			return;
-		}
-		sleep_ms(1);
-	}
-}
-
-// One read of what the keyboard has sent: what was read does not matter,
-// only that something came, or nothing can.
-bool read_some()
-{
-	char bytes[256];
-	return read(keyboard, bytes, sizeof bytes) > 0;
-}
-
-// Sleeps until the keyboard has something to read, or until DEADLINE (in
-// now_ms; none: -1), and acts on the signals that come
-// meanwhile.  From the background it stops as a read of the terminal
-// would, with SIGTTIN, until continued in the foreground; where whoever
-// started the program ignores that signal, or the system drops the stop (a
-// process group no shell looks after), such a read fails, and so does
-// this.  Once the key has come, the background ends the wait; a continue
-// does not, since a continue that follows no stop may come in the middle
-// of a paste, whose rest would go to the shell: after a stop, the burst's
-// bound has passed anyway.  pselect's answer: 1 when there is something to
-// read.
-int wait_for_input(long deadline)
-{
-	for (;;) {
-		if (!in_foreground()) {
-			if (key_came)
-				return 0;
-			// A signal sent while the program was stopped (bash's
-			// `kill %1` sends TERM, then the continue) takes its course
-			// first: the wait has not slept since.
-			let_pending_signals_in();
-			if (act_on_signals())
-				continue;
-			struct sigaction ttin {};
-			if (sigaction(SIGTTIN, nullptr, &ttin) != 0 || ttin.sa_handler == SIG_IGN)
-				return -1;
-			pass_on(SIGTTIN);
-			if (!in_foreground() && noted[SIGCONT] == 0)
-				return -1;
-		} else {
-			const long left_ms = deadline - now_ms();
-			if (deadline >= 0 && left_ms <= 0)
-				return 0;
-			const timespec left{left_ms / 1000, (left_ms % 1000) * 1000000L};
-			fd_set input;
-			FD_ZERO(&input);
-			FD_SET(keyboard, &input);
-			const int ready = pselect(keyboard + 1, &input, nullptr, nullptr,
-						  deadline >= 0 ? &left : nullptr, &sleeping);
-			if (ready >= 0 || errno != EINTR)
-				return ready;
-		}
-		act_on_signals();
-	}
-}
-
-// Waits for the key: its first byte, then whatever follows it in one burst,
-// for at most the burst's bound, whatever signals come.
-void read_key()
-{
-	if (wait_for_input(-1) <= 0 || !read_some())
-		return;
-	key_came = true;
-	const long bound = now_ms() + burst_bound_ms;
-	for (;;) {
-		const long quiet = now_ms() + quiet_ms;
-		if (wait_for_input(quiet < bound ? quiet : bound) <= 0 || !read_some())
-			return;
+		poll(nullptr, 0, unread == 0 ? pipe_pass_on_ms : 1);
 	}
 }
 
@@ -419,20 +440,16 @@ void read_key()
 // else's, so the wait also ends when whoever started the program is gone
 // (`setsid -w bin2dec`, then Ctrl-C), before it can take the line the user
 // meant for the shell, or when the terminal hangs up.
-void wait_for_a_line()
+void wait_for_a_line(const Wait &wait)
 {
-	show(pause_hint, sizeof pause_hint - 1);
-	for (;;) {
-		pollfd input{keyboard, POLLIN, 0};
-		const int ready = poll(&input, 1, parent_check_ms);
-		if (getppid() != starter || (ready < 0 && errno != EINTR))
-			return;
-		if (ready > 0) {
-			if ((input.revents & POLLIN) != 0)
-				static_cast<void>(read_some());
-			return;
-		}
-	}
+	show(wait, pause_hint, sizeof pause_hint - 1);
+	pollfd input{keyboard, POLLIN, 0};
+	int ready = 0;
+	do
+		ready = poll(&input, 1, parent_check_ms);
+	while (getppid() == starter && (ready == 0 || (ready < 0 && errno == EINTR)));
+	if (ready > 0 && getppid() == starter && (input.revents & POLLIN) != 0)
+		static_cast<void>(read_some());
 }
 
 } // namespace
@@ -444,24 +461,25 @@ long host_read(char *buffer, std::size_t size)
 
 void host_pause()
 {
+	Wait wait;
 	// Nobody can press a key on a pipe or a file.
-	if (isatty(keyboard) == 0 || tcgetattr(keyboard, &saved) != 0)
+	if (isatty(keyboard) == 0 || tcgetattr(keyboard, &wait.saved) != 0)
 		return;
-	screen = open_screen();
+	wait.screen = open_screen();
 	let_the_pipe_drain();
 
 	if (tcgetpgrp(keyboard) == -1) {
-		wait_for_a_line();
+		wait_for_a_line(wait);
 	} else {
-		one_key = one_key_from(saved);
-		const std::vector<Disposition> replaced = catch_signals();
-		take_terminal();
-		read_key();
-		give_terminal_back(TCSAFLUSH);
-		for (const Disposition &before : replaced)
-			sigaction(before.sig, &before.action, nullptr);
-		sigprocmask(SIG_SETMASK, &sleeping, nullptr);
+		wait.one_key = one_key_from(wait.saved);
+		catch_signals(wait);
+		wait_for_key(wait);
+		give_terminal_back(wait, TCSAFLUSH);
+		for (int sig = 1; sig < signal_slots; ++sig)
+			if (wait.caught[sig])
+				sigaction(sig, &wait.before[sig], nullptr);
+		sigprocmask(SIG_SETMASK, &wait.sleeping, nullptr);
 	}
-	if (screen != STDOUT_FILENO && screen != STDERR_FILENO && screen != keyboard)
-		close(screen);
+	if (wait.screen != STDOUT_FILENO && wait.screen != STDERR_FILENO && wait.screen != keyboard)
+		close(wait.screen);
 }

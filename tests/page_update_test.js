@@ -263,21 +263,30 @@ async function main() {
 	// for a new version when it is seen again an hour or more later.
 	await check('ResumedPageIsOfferedTheNewVersion', {'Cache-Control': 'max-age=86400'}, async (open) => {
 		const page = await installed(open);
-		// The page has loaded and registered its worker, which may look
-		// for an update then.
-		await page.waitForFunction(() => document.readyState === 'complete');
-		await sleep(1000);
+		// The page's own looks for an update are counted; the browser's
+		// own, which it makes when it will, are not.
+		await page.evaluate(() => {
+			window.bin2decLookedFor = 0;
+			const update = ServiceWorkerRegistration.prototype.update;
+			ServiceWorkerRegistration.prototype.update = function () {
+				window.bin2decLookedFor++;
+				return update.call(this);
+			};
+		});
 		publish(folderB);
-		await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
-		await sleep(1000);
-		expect('the button, seen again at once', await page.$eval('#update', (button) => button.hidden), true);
+		const seenAgain = () => page.evaluate(() => {
+			document.dispatchEvent(new Event('visibilitychange'));
+			return window.bin2decLookedFor;
+		});
+		expect('looked for, seen again at once', await seenAgain(), 0);
 		await page.evaluate(() => {
 			const now = Date.now;
 			Date.now = () => now() + 2 * 3600 * 1000;
-			document.dispatchEvent(new Event('visibilitychange'));
 		});
+		expect('looked for, seen again two hours later', await seenAgain(), 1);
+		expect('looked for, seen again at once after that', await seenAgain(), 1);
 		await statusSays(page, newVersion);
-		expect('the button, seen again two hours later', await page.$eval('#update', (button) => button.hidden), false);
+		expect('the button', await page.$eval('#update', (button) => button.hidden), false);
 		expect('the page', await versions(page), all('A'));
 	});
 
