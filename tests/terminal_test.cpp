@@ -2,6 +2,7 @@
 // key, takes all of it, and leaves the terminal as it found it.  Each test
 // is a table of what a person and a shell do (terminal.hpp).
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -344,7 +345,7 @@ TEST_F(Terminal, ContinueDuringAPasteLeavesNoneOfItBehind)
 {
 	reach_the_pause();
 	std::string paste;
-	for (int n = 0; paste.size() < 1024 * 1024; ++n)
+	for (int n = 0; paste.size() < std::size_t{1024} * 1024; ++n)
 		paste += "touch /tmp/leak_" + std::to_string(100000 + n) + "\r";
 	const std::size_t half = paste.size() / 2;
 	type(paste.substr(0, half));
