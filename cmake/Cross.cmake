@@ -1,7 +1,8 @@
 # Every platform a build makes, this machine's own and each one in
 # BIN2DEC_CROSS_PLATFORMS, has its build folder BIN2DEC_<name>_BUILD, its
-# program BIN2DEC_<name>_PROGRAM made by the targets BIN2DEC_<name>_TARGETS,
-# and the launcher that runs its programs here, BIN2DEC_<name>_LAUNCHER
+# program BIN2DEC_<name>_PROGRAM, BIN2DEC_<name>_MADE, a stamp newer than
+# everything that build makes for the release's artifacts (CMakeLists.txt),
+# on which those artifacts depend, and the launcher that runs its programs here, BIN2DEC_<name>_LAUNCHER
 # (- for this machine's own; else tests/launcher.in, made for the
 # platform).  The other platforms are the same sources built with the
 # platform's toolchain, each in a build of its own under this one, with
@@ -21,10 +22,7 @@ if(BIN2DEC_THIS_PLATFORM)
 	set(name ${BIN2DEC_THIS_PLATFORM})
 	set(BIN2DEC_${name}_BUILD ${CMAKE_BINARY_DIR})
 	set(BIN2DEC_${name}_PROGRAM ${CMAKE_BINARY_DIR}/${BIN2DEC_${name}_PROGRAM_NAME})
-	set(BIN2DEC_${name}_TARGETS bin2dec)
-	if(TARGET bin2dec_docs)
-		list(APPEND BIN2DEC_${name}_TARGETS bin2dec_docs)
-	endif()
+	set(BIN2DEC_${name}_MADE ${CMAKE_BINARY_DIR}/made.stamp)
 	set(BIN2DEC_${name}_LAUNCHER "-")
 endif()
 
@@ -47,10 +45,10 @@ foreach(name IN LISTS BIN2DEC_CROSS_PLATFORMS)
 			-DBUILD_TESTING=OFF
 		INSTALL_COMMAND ""
 		BUILD_ALWAYS TRUE
-		BUILD_BYPRODUCTS ${program})
+		BUILD_BYPRODUCTS ${program} ${build}/made.stamp)
 	set(BIN2DEC_${name}_BUILD ${build})
 	set(BIN2DEC_${name}_PROGRAM ${program})
-	set(BIN2DEC_${name}_TARGETS bin2dec_${name})
+	set(BIN2DEC_${name}_MADE ${build}/made.stamp)
 
 	set(BIN2DEC_${name}_LAUNCHER ${CMAKE_BINARY_DIR}/run-${name})
 	bin2dec_write_launcher(${BIN2DEC_${name}_LAUNCHER} "${BIN2DEC_${name}_RUN}" ${BIN2DEC_${name}_PROCESSOR}

@@ -38,6 +38,7 @@ if(GZIP)
 		list(APPEND compressed ${output})
 	endforeach()
 	add_custom_target(bin2dec_docs ALL DEPENDS ${compressed})
+	set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${compressed})
 	set(man_page ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.1.gz)
 	install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/copyright
 		DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
@@ -53,3 +54,7 @@ install(FILES packaging/bin2dec.svg
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT program)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
+# What a package of this build carries besides the program.
+set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.1
+	${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
+	${PROJECT_SOURCE_DIR}/packaging/linux/bin2dec.desktop ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)

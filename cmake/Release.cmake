@@ -35,12 +35,6 @@ endfunction()
 # The commands the kinds make and test their artifacts with.
 set(BIN2DEC_ARCHIVE sh ${PROJECT_SOURCE_DIR}/packaging/archive.sh)
 set(BIN2DEC_ARTIFACT_TEST sh ${PROJECT_SOURCE_DIR}/tests/artifact_test.sh)
-# A platform's cross build is made anew on every build (Cross.cmake), and
-# what it makes beside its program this build cannot see: every artifact
-# depends on this, which is never made, so that it is made anew too.
-set(BIN2DEC_ANEW ${BIN2DEC_RELEASE_WORK}/anew)
-set_source_files_properties(${BIN2DEC_ANEW} PROPERTIES SYMBOLIC TRUE)
-add_custom_command(OUTPUT ${BIN2DEC_ANEW} COMMAND ${CMAKE_COMMAND} -E true)
 
 # For Windows users, README.txt and LICENSE.txt with Windows line ends.
 set(BIN2DEC_WINDOWS_TEXTS ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt ${BIN2DEC_RELEASE_WORK}/windows/README.txt)
@@ -57,7 +51,7 @@ function(bin2dec_cpack_artifact generator platform file)
 			sh -c "umask 022 && exec \"$0\" \"$@\" > /dev/null"
 			${CMAKE_CPACK_COMMAND} -G ${generator} --config ${BIN2DEC_${platform}_BUILD}/CPackConfig.cmake -B ${work}
 		COMMAND ${CMAKE_COMMAND} -E copy ${work}/${file} ${BIN2DEC_DIST_DIR}
-		DEPENDS ${BIN2DEC_${platform}_PROGRAM} ${BIN2DEC_${platform}_TARGETS} ${BIN2DEC_ANEW}
+		DEPENDS ${BIN2DEC_${platform}_MADE}
 		COMMENT "Making ${file}"
 		VERBATIM)
 endfunction()

@@ -33,7 +33,7 @@ function(bin2dec_msi platform out)
 		COMMAND ${make} ${artifact} ${PROJECT_VERSION} ${architecture} ${inputs}
 		COMMAND ${make} ${older} ${older_version} ${architecture} ${inputs}
 		DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/msi.sh ${PROJECT_SOURCE_DIR}/packaging/windows/bin2dec.wxs
-			${BIN2DEC_${platform}_PROGRAM} ${BIN2DEC_${platform}_TARGETS} ${BIN2DEC_WINDOWS_TEXTS} ${BIN2DEC_ANEW}
+			${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_TEXTS}
 		COMMENT "Making ${file}"
 		VERBATIM)
 

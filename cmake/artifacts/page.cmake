@@ -62,8 +62,8 @@ function(bin2dec_page platform out)
 			-DDIGESTED=${digested} -DCACHED=${cached} -P ${PROJECT_SOURCE_DIR}/cmake/page-files.cmake
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
 		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest ${web}/sw.js.in
-			${program} ${BIN2DEC_${platform}_TARGETS} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readme}
-			${PROJECT_SOURCE_DIR}/cmake/page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh ${BIN2DEC_ANEW}
+			${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readme}
+			${PROJECT_SOURCE_DIR}/cmake/page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
 

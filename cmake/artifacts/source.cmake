@@ -1,7 +1,8 @@
 # source: the sources of the release, for every other system and for
 # distributions: one folder bin2dec-<version>/ in a tar.gz, holding exactly
-# the files of the release's commit (packaging/source.sh).  Made anew on
-# every build, as the commit can change without this build knowing.  Tested
+# the files of the release's commit (packaging/source.sh).  Made again when
+# the commit changes: git writes its log of HEAD then; or, outside a git
+# checkout (an unpacked source release), when any file does.  Tested
 # by building it and running its tests from a fresh folder with no git
 # (tests/source_test.sh); and as a Debian packager builds it, through
 # debhelper with a debian/ of the test's own, once plainly (its program
@@ -9,10 +10,24 @@
 # (tests/debian_test.sh).
 function(bin2dec_source platform out)
 	set(file bin2dec-${PROJECT_VERSION}.tar.gz)
+	find_package(Git QUIET)
+	set(sources)
+	if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+		execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+			WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE git OUTPUT_STRIP_TRAILING_WHITESPACE)
+		foreach(written HEAD logs/HEAD)
+			if(EXISTS ${git}/${written})
+				list(APPEND sources ${git}/${written})
+			endif()
+		endforeach()
+	else()
+		file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*)
+		list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/(build|dist)/|/node_modules/")
+	endif()
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/source.sh ${PROJECT_SOURCE_DIR} ${BIN2DEC_DIST_DIR}/${file}
 			${BIN2DEC_SOURCE_DATE_EPOCH}
-		DEPENDS ${PROJECT_SOURCE_DIR}/packaging/source.sh ${PROJECT_SOURCE_DIR}/packaging/archive.sh ${BIN2DEC_ANEW}
+		DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/packaging/source.sh ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
 	add_test(NAME source COMMAND sh ${PROJECT_SOURCE_DIR}/tests/source_test.sh ${BIN2DEC_DIST_DIR}/${file})

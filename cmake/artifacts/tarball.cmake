@@ -11,7 +11,8 @@ function(bin2dec_tarball platform out)
 	set(texts ${BIN2DEC_${platform}_BUILD}/bin2dec.1 ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${program} ${texts}
-		DEPENDS ${program} ${BIN2DEC_${platform}_TARGETS} ${PROJECT_SOURCE_DIR}/packaging/archive.sh ${BIN2DEC_ANEW}
+		DEPENDS ${BIN2DEC_${platform}_MADE} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+			${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
 	bin2dec_test_program(${file} ${folder}/bin2dec ${platform} ${BIN2DEC_${platform}_LAUNCHER})

@@ -11,8 +11,7 @@ function(bin2dec_zip platform out)
 	bin2dec_needs_program(ZIP zip zip ${file})
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${program} ${BIN2DEC_WINDOWS_TEXTS}
-		DEPENDS ${program} ${BIN2DEC_${platform}_TARGETS} ${BIN2DEC_WINDOWS_TEXTS}
-			${PROJECT_SOURCE_DIR}/packaging/archive.sh ${BIN2DEC_ANEW}
+		DEPENDS ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_TEXTS} ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
 	bin2dec_test_program(${file} ${packed} ${platform})
