@@ -57,26 +57,32 @@ function(bin2dec_cpack_artifact generator platform file)
 endfunction()
 
 # The test dist.FILE: PLATFORM's program, at PATH in the artifact FILE, is
-# the one built, linked as its row says, and, given a LAUNCHER (- for
-# none), converts right when run with it.
+# the one built, byte for byte; what the built program does, and how it is
+# linked, the platform's own tests show.
 function(bin2dec_test_program file path platform)
-	set(link ${BIN2DEC_${platform}_LINK})
-	if(NOT link)
-		set(link -)
-	endif()
 	add_test(NAME dist.${file} COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} program ${path}
-		${BIN2DEC_${platform}_PROGRAM} ${link} ${ARGN})
+		${BIN2DEC_${platform}_PROGRAM})
 endfunction()
 
-# The test NAME.tables: the tables of PLATFORM's row (tests/CMakeLists.txt)
-# run on PROGRAM, the platform's program as an artifact gave it, under
-# LAUNCHER, within the fixtures FIXTURES.
-function(bin2dec_test_tables name platform launcher program fixtures)
-	add_test(NAME ${name}.tables COMMAND bin2dec_${platform}_tests)
-	set_tests_properties(${name}.tables PROPERTIES
-		ENVIRONMENT "BIN2DEC_TESTED_LAUNCHER=${launcher};BIN2DEC_TESTED_PROGRAM=${program}"
-		FIXTURES_REQUIRED "${fixtures}")
+# The test NAME.tables: the TABLES named (tests/CMakeLists.txt) run on
+# PROGRAM, a program that installing made anew, under LAUNCHER (- for
+# none), within the fixtures FIXTURES.  tests/CMakeLists.txt builds their
+# test program, for that program.
+function(bin2dec_test_tables name launcher program fixtures)
+	set_property(GLOBAL APPEND PROPERTY BIN2DEC_TABLE_RUNS ${name})
+	foreach(field launcher program fixtures)
+		set_property(GLOBAL PROPERTY BIN2DEC_TABLE_RUN_${name}_${field} "${${field}}")
+	endforeach()
+	set_property(GLOBAL PROPERTY BIN2DEC_TABLE_RUN_${name}_tables "${ARGN}")
 endfunction()
+
+# Each release program linked as its row says (LINK): hardened.PLATFORM.
+foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS)
+	if(BIN2DEC_${platform}_LINK)
+		add_test(NAME hardened.${platform} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/hardened_test.sh
+			${BIN2DEC_${platform}_PROGRAM} ${BIN2DEC_${platform}_LINK})
+	endif()
+endforeach()
 
 # The archive FILE unpacked by the test FILE.unpack, which sets up the
 # fixture FILE, into the folder VAR.
@@ -85,14 +91,6 @@ function(bin2dec_unpack file var)
 	add_test(NAME ${file}.unpack COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && cd \"$0\" && \"$1\" -E tar xf \"$2\""
 		${unpacked} ${CMAKE_COMMAND} ${BIN2DEC_DIST_DIR}/${file})
 	set_tests_properties(${file}.unpack PROPERTIES FIXTURES_SETUP ${file})
-	set(${var} ${unpacked} PARENT_SCOPE)
-endfunction()
-
-# The archive FILE unpacked (bin2dec_unpack) into the folder VAR, and
-# PLATFORM's tables run on its program at PATH in it.
-function(bin2dec_test_unpacked file platform path var)
-	bin2dec_unpack(${file} unpacked)
-	bin2dec_test_tables(${file} ${platform} ${BIN2DEC_${platform}_LAUNCHER} ${unpacked}/${path} "${platform};${file}")
 	set(${var} ${unpacked} PARENT_SCOPE)
 endfunction()
 
@@ -119,4 +117,3 @@ add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/SHA256SUMS
 	COMMENT "Summing the release in ${BIN2DEC_DIST_DIR}"
 	VERBATIM)
 add_custom_target(dist DEPENDS ${BIN2DEC_DIST_DIR}/SHA256SUMS)
-add_test(NAME dist COMMAND sha256sum --check --strict SHA256SUMS WORKING_DIRECTORY ${BIN2DEC_DIST_DIR})

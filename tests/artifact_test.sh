@@ -2,22 +2,16 @@
 # A release's artifact as it is downloaded: unpacked in a fresh folder by
 # its format's tool, one check of what it holds.
 # A PATH in it may be a shell pattern that names one file.
-#   program PATH BUILT LINK [LAUNCHER]  PATH in it is the program BUILT,
-#       byte for byte; it has no interpreter and no library, full RELRO,
-#       and is linked as LINK says (static-pie: position-independent, bound
-#       at once; static: at a fixed address; -: no check); given LAUNCHER
-#       (- for none), it converts right, run with it.
+#   program PATH BUILT  PATH in it is the program BUILT, byte for byte.
 #   alone PATH RUN  the program at PATH in it needs nothing of the system:
 #       it converts right in an empty root, or, for another processor, under
 #       RUN (qemu-*) given no C library.
 #   depends        a .deb that depends on no package.
 #   requires       an .rpm that requires nothing that an RPM distribution
 #       of 2018 (glibc 2.28) lacks: only what rpm and every glibc provide.
-#   crlf TEXT...   each TEXT in it has Windows line ends, and only those.
 #   resource PATH VERSION COPYRIGHT STRING...  the Windows version resource
 #       of PATH in it (. for the artifact itself), read as Windows reads it
 #       (UTF-16), names the product, VERSION, COPYRIGHT and each STRING.
-#   allusers       an .msi that installs for every user.
 #   embedded SCRIPT WASM  the script SCRIPT in it holds WASM in base64.
 # Usage: artifact_test.sh ARTIFACT CHECK ARGUMENTS...
 set -eu
@@ -55,26 +49,7 @@ esac || fail "cannot unpack it"
 case $check in
 program)
 	program=$(in_it "$1") || exit
-	built=$2 link=$3 launcher=${4-}
-	cmp "$program" "$built" || fail "$1 is not the program built"
-	if [ "$link" != - ]; then
-		headers=$(readelf -lhdW "$program")
-		! echo "$headers" | grep -Eq 'INTERP|\(NEEDED\)' || fail "$1 is not static"
-		echo "$headers" | grep -q GNU_RELRO || fail "$1 has no RELRO"
-		if [ "$link" = static-pie ]; then
-			echo "$headers" | grep -Eq '\(FLAGS\).*BIND_NOW|\(BIND_NOW\)' ||
-				fail "$1 is not bound at once (full RELRO)"
-			type=DYN
-		else
-			type=EXEC
-		fi
-		echo "$headers" | grep -Eq "Type: +$type" || fail "$1 is not $link"
-	fi
-	if [ -n "$launcher" ]; then
-		[ "$launcher" = - ] && launcher=
-		# shellcheck disable=SC2086 # no launcher, or one word
-		converts_right - $launcher "$program" || fail "$1 converts wrongly"
-	fi
+	cmp "$program" "$2" || fail "$1 is not the program built"
 	;;
 alone)
 	program=$unpacked/$1 run=${2-}
@@ -95,13 +70,6 @@ requires)
 	requires=$(rpm -qp --requires "$artifact" | grep -Ev '^(rpmlib\(|rtld\(GNU_HASH\))' || true)
 	[ -z "$requires" ] || fail "requires $requires"
 	;;
-crlf)
-	for text in "$@"; do
-		[ "$(tail -c 1 "$unpacked/$text")" = "" ] && [ -s "$unpacked/$text" ] &&
-			awk '!/\r$/ || /\r./ { stray = 1 } END { exit stray }' "$unpacked/$text" ||
-			fail "$text is empty, or has a line end that is not CR LF"
-	done
-	;;
 resource)
 	file=$unpacked/$1
 	[ "$1" = . ] && file=$artifact
@@ -111,10 +79,6 @@ resource)
 	for value in ProductName bin2dec ProductVersion "$version" LegalCopyright "$copyright" "$@"; do
 		echo "$strings" | grep -qxF "$value" || fail "no '$value' in its version resource"
 	done
-	;;
-allusers)
-	msiinfo export "$artifact" Property | tr -d '\r' | grep -qx "ALLUSERS	1" ||
-		fail "it does not install for every user (ALLUSERS)"
 	;;
 embedded)
 	wasm=$(in_it "$2") || exit

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -41,30 +40,23 @@ std::string contents(std::FILE *file)
 	return text;
 }
 
-// What the environment names in NAME, or else FALLBACK.
-std::string_view named(const char *name, std::string_view fallback)
-{
-	const char *value = std::getenv(name);
-	return value != nullptr ? std::string_view(value) : fallback;
-}
-
-std::string_view program() { return named("BIN2DEC_TESTED_PROGRAM", BIN2DEC_PROGRAM); }
+constexpr std::string_view program = BIN2DEC_PROGRAM;
+constexpr std::string_view launcher = BIN2DEC_LAUNCHER;
 
 } // namespace
 
 std::vector<std::string> program_command()
 {
 	std::vector<std::string> command;
-	std::string_view launcher = named("BIN2DEC_TESTED_LAUNCHER", BIN2DEC_LAUNCHER);
 	if (!launcher.empty())
 		command.emplace_back(launcher);
-	command.emplace_back(program());
+	command.emplace_back(program);
 	return command;
 }
 
 bool program_is_windows()
 {
-	return program().ends_with(".exe");
+	return program.ends_with(".exe");
 }
 
 Outcome run_program(const std::string &input, Stdout stdout_to, Stdin stdin_from)

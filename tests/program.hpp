@@ -5,10 +5,9 @@
 #include <vector>
 
 // The command that starts the program under test: BIN2DEC_PROGRAM, behind
-// BIN2DEC_LAUNCHER (wine, for instance) where that is not empty.  The
-// environment's BIN2DEC_TESTED_PROGRAM and BIN2DEC_TESTED_LAUNCHER, where
-// set, name others in their place: the same platform's program as a
-// release's artifact holds it, or as its installer installed it.
+// BIN2DEC_LAUNCHER (wine, for instance) where that is not empty, both
+// compiled in (tests/CMakeLists.txt builds a test program for each
+// program under test).
 std::vector<std::string> program_command();
 
 // True when the program under test is a Windows build.

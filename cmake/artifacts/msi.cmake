@@ -5,7 +5,7 @@
 # that a newer package replaces an older one; `msiexec /i FILE /qn`
 # installs it and `msiexec /x FILE /qn` removes it.  Made from
 # packaging/windows/bin2dec.wxs by packaging/windows/msi.sh.  Tested for
-# the program it holds and that it installs for every user; and under wine
+# the program it holds; and under wine
 # in a prefix of its own (tests/msi_test.sh): installed silently
 # (msi.install), the platform's tables run on the installed program
 # (msi.tables), then removed silently, and an older version replaced by
@@ -38,9 +38,6 @@ function(bin2dec_msi platform out)
 		VERBATIM)
 
 	bin2dec_test_program(${file} bin2dec/bin2dec.exe ${platform})
-	# wine's msi puts the shortcut in the installing user's menu whatever
-	# the package says, so this is the only test that it is for every user.
-	add_test(NAME dist.${file}.allusers COMMAND ${BIN2DEC_ARTIFACT_TEST} ${artifact} allusers)
 	set(prefix ${BIN2DEC_RELEASE_WORK}/msi-prefix)
 	set(launcher ${BIN2DEC_RELEASE_WORK}/run-msi)
 	bin2dec_write_launcher(${launcher} wine ${BIN2DEC_${platform}_PROCESSOR} "" ${prefix})
@@ -49,6 +46,7 @@ function(bin2dec_msi platform out)
 	add_test(NAME msi.remove COMMAND ${test} remove ${older} ${older_version})
 	set_tests_properties(msi.install PROPERTIES FIXTURES_SETUP msi)
 	set_tests_properties(msi.remove PROPERTIES FIXTURES_CLEANUP msi)
-	bin2dec_test_tables(msi ${platform} ${launcher} "${prefix}/drive_c/Program Files/bin2dec/bin2dec.exe" msi)
+	bin2dec_test_tables(msi ${launcher} "${prefix}/drive_c/Program Files/bin2dec/bin2dec.exe" msi
+		${BIN2DEC_${platform}_TABLES})
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()

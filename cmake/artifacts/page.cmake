@@ -71,7 +71,7 @@ function(bin2dec_page platform out)
 	# cross tables test that.
 	bin2dec_test_program(${file} "${folder}/bin2dec.[0-9a-f]*.js" ${platform})
 	add_test(NAME dist.${file}.wasm COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} program
-		"${folder}/bin2dec.[0-9a-f]*.wasm" ${wasm} -)
+		"${folder}/bin2dec.[0-9a-f]*.wasm" ${wasm})
 	add_test(NAME dist.${file}.embedded COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} embedded
 		${folder}/bin2dec.wasm.js "${folder}/bin2dec.[0-9a-f]*.wasm")
 	bin2dec_unpack(${file} unpacked)

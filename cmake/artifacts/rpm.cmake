@@ -7,7 +7,7 @@ function(bin2dec_rpm platform out)
 	set(file bin2dec-${PROJECT_VERSION}-1.${architecture}.rpm)
 	set(artifact ${BIN2DEC_DIST_DIR}/${file})
 	bin2dec_cpack_artifact(RPM ${platform} ${file})
-	bin2dec_test_program(${file} usr/bin/bin2dec ${platform} ${BIN2DEC_${platform}_LAUNCHER})
+	bin2dec_test_program(${file} usr/bin/bin2dec ${platform})
 	add_test(NAME dist.${file}.requires COMMAND ${BIN2DEC_ARTIFACT_TEST} ${artifact} requires)
 	add_test(NAME rpmlint.${file} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/rpmlint_test.sh
 		${PROJECT_SOURCE_DIR}/packaging/rpm/rpmlint.toml ${artifact})

@@ -36,11 +36,7 @@ function(bin2dec_source platform out)
 			${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_RELEASE_WORK}/debian-${variant} ${variant})
 	endforeach()
 	set_tests_properties(source.debian.plain PROPERTIES FIXTURES_SETUP source.debian)
-	if(BIN2DEC_NATIVE_TESTS)
-		add_test(NAME source.debian.tables COMMAND bin2dec_tests --gtest_filter=Input/Dialogue.*:Io/IoError.*)
-		set_tests_properties(source.debian.tables PROPERTIES
-			ENVIRONMENT BIN2DEC_TESTED_PROGRAM=${BIN2DEC_RELEASE_WORK}/debian-plain/unpacked/usr/bin/bin2dec
-			FIXTURES_REQUIRED source.debian)
-	endif()
+	bin2dec_test_tables(source.debian - ${BIN2DEC_RELEASE_WORK}/debian-plain/unpacked/usr/bin/bin2dec source.debian
+		dialogue io_error)
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()

@@ -15,7 +15,7 @@ function(bin2dec_tarball platform out)
 			${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
-	bin2dec_test_program(${file} ${folder}/bin2dec ${platform} ${BIN2DEC_${platform}_LAUNCHER})
+	bin2dec_test_program(${file} ${folder}/bin2dec ${platform})
 	add_test(NAME dist.${file}.alone COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} alone
 		${folder}/bin2dec ${BIN2DEC_${platform}_RUN})
 	set(${out} ${file} PARENT_SCOPE)

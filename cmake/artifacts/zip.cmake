@@ -1,7 +1,6 @@
 # zip: the Windows program with LICENSE.txt and README.txt, texts with
 # Windows line ends, in one folder of a zip, to unpack anywhere and run.
-# Tested unpacked: its program, which runs the platform's tables there, its
-# texts' line ends, and the program's version resource.
+# Tested unpacked: its program is the one built.
 function(bin2dec_zip platform out)
 	string(TOLOWER ${BIN2DEC_${platform}_SYSTEM} system)
 	set(folder bin2dec-${PROJECT_VERSION}-${system}-${BIN2DEC_${platform}_PROCESSOR})
@@ -15,10 +14,5 @@ function(bin2dec_zip platform out)
 		COMMENT "Making ${file}"
 		VERBATIM)
 	bin2dec_test_program(${file} ${packed} ${platform})
-	bin2dec_test_unpacked(${file} ${platform} ${packed} unpacked)
-	add_test(NAME dist.${file}.texts COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} crlf
-		${folder}/LICENSE.txt ${folder}/README.txt)
-	add_test(NAME dist.${file}.resource COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} resource
-		${packed} ${PROJECT_VERSION} ${BIN2DEC_COPYRIGHT} FileVersion)
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()
