@@ -49,7 +49,7 @@ set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL program debian)
 # Read by cpack for each generator: that package's components.
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-components.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack-components.cmake)
 
 # Debian.  The release's program is fully static: it depends on no package
 # at all, and installs on any Debian or Ubuntu of its architecture.

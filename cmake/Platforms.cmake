@@ -43,6 +43,11 @@ bin2dec_platform(amd64 SYSTEM Linux PROCESSOR x86_64 HOST posix
 bin2dec_platform(arm64 SYSTEM Linux PROCESSOR aarch64 HOST posix TOOLCHAIN aarch64-linux-gnu
 	RUN qemu-aarch64 SYSROOT /usr/aarch64-linux-gnu TABLES dialogue
 	LINK static-pie ARTIFACTS deb rpm tarball)
+# Debian 12's riscv64 and armhf cross C libraries have no static-PIE start
+# file (rcrt1.o): those programs are plain static, at a fixed address.
+# Debian's armhf is ARMv7: its program runs on the Pi 2 and later under a
+# 32-bit Raspberry Pi OS, not on the ARMv6 Pi 1 and Pi Zero, for which
+# Debian has no C library.
 bin2dec_platform(riscv64 SYSTEM Linux PROCESSOR riscv64 HOST posix TOOLCHAIN riscv64-linux-gnu
 	RUN qemu-riscv64 SYSROOT /usr/riscv64-linux-gnu TABLES dialogue
 	LINK static ARTIFACTS deb tarball)

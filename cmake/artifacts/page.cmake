@@ -10,11 +10,11 @@
 # manifest and registers its worker; from file:// it does neither.  Its
 # index.html loads each file by an address that names its content, and
 # its worker keeps each by its digest, so that a version installs whole or
-# not at all and takes over no open page (cmake/page-files.cmake writes
+# not at all and takes over no open page (packaging/web/name-page-files.cmake writes
 # both as the zip is made; web/sw.js.in says how the worker updates).
 # Tested unpacked: its program is the one built, and bin2dec.wasm.js holds
 # it too; in Chromium and Firefox, driven by puppeteer-core from npm
-# (pinned by web/package-lock.json): opened from file:// and over HTTP
+# (pinned by tests/package-lock.json): opened from file:// and over HTTP
 # (tests/page_test.js), and hosted as it is really hosted, over HTTP:
 # updated to a new version, uploaded file by file, two copies on one host
 # (tests/page_update_test.js); and in WebKit, Safari's engine, driven
@@ -59,11 +59,11 @@ function(bin2dec_page platform out)
 			${wasm} ${made}/bin2dec.wasm.js
 		${icons}
 		COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION}
-			-DDIGESTED=${digested} -DCACHED=${cached} -P ${PROJECT_SOURCE_DIR}/cmake/page-files.cmake
+			-DDIGESTED=${digested} -DCACHED=${cached} -P ${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
 		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest ${web}/sw.js.in
 			${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readme}
-			${PROJECT_SOURCE_DIR}/cmake/page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh
+			${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
 
@@ -79,8 +79,8 @@ function(bin2dec_page platform out)
 	# The browser driver of the page's tests, installed as the lock file has
 	# it, with the rest of the build.
 	set(npm ${CMAKE_BINARY_DIR}/npm)
-	configure_file(${web}/package.json ${npm}/package.json COPYONLY)
-	configure_file(${web}/package-lock.json ${npm}/package-lock.json COPYONLY)
+	configure_file(${PROJECT_SOURCE_DIR}/tests/package.json ${npm}/package.json COPYONLY)
+	configure_file(${PROJECT_SOURCE_DIR}/tests/package-lock.json ${npm}/package-lock.json COPYONLY)
 	add_custom_command(OUTPUT ${npm}/node_modules/.package-lock.json
 		COMMAND ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
 		WORKING_DIRECTORY ${npm}
