@@ -57,7 +57,7 @@ async function visit(browser, url, worker, network) {
 	}, {polling: 'mutation', timeout: 20000}, prompt);
 	const toPrompt = await handle.jsonValue();
 	const steps = await page.evaluate(() => {
-		const wasm = performance.getEntriesByType('resource').find((entry) => /\/bin2dec\.wasm(\?|$)/.test(entry.name));
+		const wasm = performance.getEntriesByType('resource').find((entry) => /\/bin2dec\.([0-9a-f]+\.)?wasm(\?|$)/.test(entry.name));
 		const mark = (name) => performance.getEntriesByName(name)[0]?.startTime;
 		return {fetched: wasm?.responseEnd, compiled: mark('bin2dec:compiled'), instantiated: mark('bin2dec:instantiated')};
 	});
