@@ -41,14 +41,14 @@ std::string contents(std::FILE *file)
 }
 
 constexpr std::string_view program = BIN2DEC_PROGRAM;
-constexpr std::string_view launcher = BIN2DEC_LAUNCHER;
+constexpr const char *launcher = BIN2DEC_LAUNCHER; // empty: none
 
 } // namespace
 
 std::vector<std::string> program_command()
 {
 	std::vector<std::string> command;
-	if (!launcher.empty())
+	if (*launcher != '\0')
 		command.emplace_back(launcher);
 	command.emplace_back(program);
 	return command;

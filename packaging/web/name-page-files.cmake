@@ -12,7 +12,9 @@ cmake_minimum_required(VERSION 3.25)
 # ignores the query: a page whose index.html is newer than the rest of its
 # files (an upload half done) then finds a file missing, which it names,
 # and never an older file under a newer name, which a cache could keep for
-# as long as its server lets it.
+# as long as its server lets it.  The tags carry no integrity: Chromium
+# refuses every file so checked on a page opened from its file, which must
+# work from a double-click; the worker checks each file it keeps.
 file(READ ${SOURCE}/web/index.html page)
 file(READ ${FOLDER}/manifest.webmanifest manifest)
 string(REPLACE "," ";" DIGESTED "${DIGESTED}")
