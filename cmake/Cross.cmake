@@ -2,9 +2,9 @@
 # BIN2DEC_CROSS_PLATFORMS, has its build folder BIN2DEC_<name>_BUILD, its
 # program BIN2DEC_<name>_PROGRAM, BIN2DEC_<name>_MADE, a stamp newer than
 # everything that build makes for the release's artifacts (CMakeLists.txt),
-# on which those artifacts depend, and the launcher that runs its programs here, BIN2DEC_<name>_LAUNCHER
-# (- for this machine's own; else tests/launcher.in, made for the
-# platform).  The other platforms are the same sources built with the
+# on which those artifacts depend, and the launcher that runs its programs
+# here, BIN2DEC_<name>_LAUNCHER (- for this machine's own; else
+# tests/launcher.in, made for the platform).  The other platforms are the same sources built with the
 # platform's toolchain, each in a build of its own under this one, with
 # the same choices as this one.
 include(ExternalProject)

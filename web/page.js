@@ -144,7 +144,8 @@
 	// asks for more input and at its closing wait; a new run starts them
 	// from 0, as the program's own start does.
 	const weights = [128, 64, 32, 16, 8, 4, 2, 1];
-	let readCells = () => [0, 0, 0, 0, 0, 0, 0, 0, 0];
+	const noProgram = () => [0, 0, 0, 0, 0, 0, 0, 0, 0];
+	let readCells = noProgram;
 
 	function showCells() {
 		const cells = readCells();
@@ -155,7 +156,7 @@
 	}
 
 	function clearCells() {
-		readCells = () => [0, 0, 0, 0, 0, 0, 0, 0, 0];
+		readCells = noProgram;
 		showCells();
 		sumLine.textContent = '';
 		wrappedLine.hidden = true;

@@ -10,8 +10,9 @@
 # manifest and registers its worker; from file:// it does neither.  Its
 # index.html loads each file by an address that names its content, and
 # its worker keeps each by its digest, so that a version installs whole or
-# not at all and takes over no open page (packaging/web/name-page-files.cmake writes
-# both as the zip is made; web/sw.js.in says how the worker updates).
+# not at all and takes over no open page (packaging/web/name-page-files.cmake
+# writes both as the zip is made; web/sw.js.in says how the worker
+# updates).
 # Tested unpacked: its program is the one built, and bin2dec.wasm.js holds
 # it too; in Chromium and Firefox, driven by puppeteer-core from npm
 # (pinned by tests/package-lock.json): opened from file:// and over HTTP
@@ -108,15 +109,8 @@ function(bin2dec_page platform out)
 			ENVIRONMENT NODE_PATH=${npm}/node_modules)
 	endforeach()
 	# In WebKit, through WebKitWebDriver, under an X server of its own.
-	foreach(tool WebKitWebDriver:webkit2gtk-driver Xvfb:xvfb)
-		string(REPLACE ":" ";" tool ${tool})
-		list(GET tool 0 name)
-		find_program(tool_${name} ${name})
-		if(NOT tool_${name})
-			list(GET tool 1 package)
-			message(FATAL_ERROR "${name} (Debian: ${package}) is needed to test ${file}")
-		endif()
-	endforeach()
+	bin2dec_needs_program(WEBKIT_WEBDRIVER WebKitWebDriver webkit2gtk-driver ${file})
+	bin2dec_needs_program(XVFB Xvfb xvfb ${file})
 	add_test(NAME page.webkit COMMAND node ${PROJECT_SOURCE_DIR}/tests/webkit_test.js ${unpacked}/${folder})
 	set_tests_properties(page.webkit PROPERTIES FIXTURES_REQUIRED ${file} ENVIRONMENT NODE_PATH=${npm}/node_modules)
 	set(${out} ${file} PARENT_SCOPE)
