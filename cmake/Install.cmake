@@ -11,7 +11,20 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 install(TARGETS bin2dec RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 
+# The manual, in English and, where po4a can translate it, in French: each
+# built as bin2dec.<language>.1 but the English one, and installed where
+# man looks for its language.
 configure_file(doc/bin2dec.1.in bin2dec.1 @ONLY)
+set(man_pages bin2dec.1)
+set(man_folders man1)
+if(BIN2DEC_CAN_TRANSLATE)
+	bin2dec_translate(man ${PROJECT_SOURCE_DIR}/doc/bin2dec.1.in fr ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.fr.1)
+	list(APPEND man_pages bin2dec.fr.1)
+	list(APPEND man_folders fr/man1)
+else()
+	message(STATUS "The French manual is skipped: po4a is missing (Debian: po4a)")
+endif()
+list(TRANSFORM man_pages PREPEND ${CMAKE_CURRENT_BINARY_DIR}/)
 
 # The DEP-5 copyright, with the licence as LICENSE has it.
 file(READ LICENSE license_text)
@@ -25,10 +38,11 @@ configure_file(packaging/debian/copyright.in copyright @ONLY)
 # no timestamp).  Without gzip, a plain installation takes the man page as
 # it is.
 find_program(GZIP gzip)
-set(man_page ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.1)
+set(installed_pages ${man_pages})
+set(installed_name bin2dec.1)
 if(GZIP)
 	set(compressed)
-	foreach(text ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.1 ${BIN2DEC_CHANGELOG})
+	foreach(text IN LISTS man_pages BIN2DEC_CHANGELOG)
 		cmake_path(GET text FILENAME name)
 		set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
 		add_custom_command(OUTPUT ${output}
@@ -39,11 +53,15 @@ if(GZIP)
 	endforeach()
 	add_custom_target(bin2dec_docs ALL DEPENDS ${compressed})
 	set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${compressed})
-	set(man_page ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.1.gz)
+	list(TRANSFORM installed_pages APPEND .gz)
+	string(APPEND installed_name .gz)
 	install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/copyright
 		DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
-install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+foreach(page folder IN ZIP_LISTS installed_pages man_folders)
+	install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder} RENAME ${installed_name}
+		COMPONENT program)
+endforeach()
 
 # The applications menu: an entry that opens the program in a terminal, its
 # icon, and the AppStream metainfo software centres read.
@@ -55,6 +73,6 @@ install(FILES packaging/bin2dec.svg
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
 # What a package of this build carries besides the program.
-set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.1
+set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${man_pages}
 	${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
 	${PROJECT_SOURCE_DIR}/packaging/linux/bin2dec.desktop ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)

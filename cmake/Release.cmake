@@ -36,11 +36,23 @@ endfunction()
 set(BIN2DEC_ARCHIVE sh ${PROJECT_SOURCE_DIR}/packaging/archive.sh)
 set(BIN2DEC_ARTIFACT_TEST sh ${PROJECT_SOURCE_DIR}/tests/artifact_test.sh)
 
-# For Windows users, README.txt and LICENSE.txt with Windows line ends.
+# The READMEs users read are in French too, LISEZMOI.txt beside README.txt
+# (Translate.cmake).
+if(NOT BIN2DEC_CAN_TRANSLATE)
+	message(FATAL_ERROR "po4a and gettext (Debian: po4a) are needed for the release's French texts")
+endif()
+
+# For Windows users, README.txt and LICENSE.txt with Windows line ends, and
+# the README in French.  The Windows Installer package, which IT deploys
+# silently, holds the first two (BIN2DEC_WINDOWS_TEXTS); what a user
+# unpacks or installs by hand holds all three (BIN2DEC_WINDOWS_USER_TEXTS).
 set(BIN2DEC_WINDOWS_TEXTS ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt ${BIN2DEC_RELEASE_WORK}/windows/README.txt)
+set(BIN2DEC_WINDOWS_USER_TEXTS ${BIN2DEC_WINDOWS_TEXTS} ${BIN2DEC_RELEASE_WORK}/windows/LISEZMOI.txt)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_RELEASE_WORK}/windows/README.txt
 	@ONLY NEWLINE_STYLE CRLF)
+bin2dec_translate(text ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in fr
+	${BIN2DEC_RELEASE_WORK}/windows/LISEZMOI.txt NEWLINE_STYLE CRLF)
 
 # The package FILE that cpack's GENERATOR makes of PLATFORM's build, with
 # the modes that a umask of 022 gives (see Packages.cmake).

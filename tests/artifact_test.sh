@@ -6,6 +6,7 @@
 #   alone PATH RUN  the program at PATH in it needs nothing of the system:
 #       it converts right in an empty root, or, for another processor, under
 #       RUN (qemu-*) given no C library.
+#   holds PATH...  it holds a file at each PATH, not empty.
 #   depends        a .deb that depends on no package.
 #   requires       an .rpm that requires nothing that an RPM distribution
 #       of 2018 (glibc 2.28) lacks: only what rpm and every glibc provide.
@@ -61,6 +62,11 @@ alone)
 		converts_right - chroot "$work/root" "/$(basename "$program")"
 		;;
 	esac || fail "$1 does not run alone"
+	;;
+holds)
+	for path in "$@"; do
+		[ -s "$unpacked/$path" ] || fail "no $path in it"
+	done
 	;;
 depends)
 	depends=$(dpkg-deb --field "$artifact" Depends)

@@ -2,8 +2,11 @@
 # The program as it is installed from a build, in one of four ways:
 #   install BUILD           `cmake --install` into a prefix of its own: the
 #                           installed program converts right;
-#   validate BUILD          the man page, the menu entry and the metainfo,
+#   validate BUILD          the man pages, the menu entry and the metainfo,
 #                           each checked by its validator, without a warning;
+#                           installed, the French manual is the one man
+#                           shows under a French locale, the English one
+#                           under any other;
 #   DEB BUILD, RPM BUILD    the package cpack makes of the build, unpacked:
 #                           its program converts right, its texts are there.
 # A check whose tools are missing says so in one line and exits with 77,
@@ -32,10 +35,27 @@ install)
 	echo "ok: installed, and the program converts right"
 	;;
 validate)
-	needs groff:groff-base desktop-file-validate:desktop-file-utils appstreamcli:appstream
-	warnings=$(groff -man -ww -z "$build/bin2dec.1" 2>&1)
-	test -z "$warnings" || { echo "$warnings"; exit 1; }
+	needs groff:groff-base man:man-db desktop-file-validate:desktop-file-utils appstreamcli:appstream
+	for page in "$build"/bin2dec.1 "$build"/bin2dec.*.1; do
+		[ -e "$page" ] || continue
+		warnings=$(groff -k -man -ww -z "$page" 2>&1 &&
+			LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 > /dev/null)
+		test -z "$warnings" || { echo "$page: $warnings"; exit 1; }
+	done
 	cmake --install "$build" --prefix "$work/prefix" > /dev/null
+	if [ -e "$build/bin2dec.fr.1" ]; then
+		needs localedef:libc-bin
+		# A French locale of the test's own, as a French desktop has one.
+		mkdir "$work/locales"
+		localedef -i fr_FR -f UTF-8 "$work/locales/fr_FR.UTF-8" ||
+			{ echo "skipped: no French locale to make (Debian: install locales)"; exit 77; }
+		heading() {
+			LOCPATH=$work/locales LANG=$1 LANGUAGE= LC_ALL= MANPATH=$work/prefix/share/man MANWIDTH=80 \
+				man bin2dec 2> /dev/null | sed -n 3p
+		}
+		test "$(heading fr_FR.UTF-8)" = NOM || { echo "man shows no French manual under fr_FR.UTF-8"; exit 1; }
+		test "$(heading C.UTF-8)" = NAME || { echo "man shows no English manual under C.UTF-8"; exit 1; }
+	fi
 	warnings=$(desktop-file-validate "$work/prefix/share/applications/bin2dec.desktop" 2>&1)
 	test -z "$warnings" || { echo "$warnings"; exit 1; }
 	appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/invalid.bin2dec.bin2dec.metainfo.xml"
@@ -59,10 +79,14 @@ DEB | RPM)
 		fi
 	done
 	converts_right - "$work/root/usr/bin/bin2dec"
-	for file in usr/share/man/man1/bin2dec.1.gz usr/share/doc/bin2dec/copyright usr/share/doc/bin2dec/changelog.gz; do
+	manuals=usr/share/man/man1/bin2dec.1.gz
+	[ ! -e "$build/bin2dec.fr.1" ] || manuals="$manuals usr/share/man/fr/man1/bin2dec.1.gz"
+	for file in $manuals usr/share/doc/bin2dec/copyright usr/share/doc/bin2dec/changelog.gz; do
 		test -s "$work/root/$file" || { echo "no $file"; exit 1; }
 	done
-	gzip -t "$work/root/usr/share/man/man1/bin2dec.1.gz"
+	for file in $manuals; do
+		gzip -t "$work/root/$file"
+	done
 	echo "ok: the $what package's program converts right"
 	;;
 esac

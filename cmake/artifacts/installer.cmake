@@ -16,7 +16,7 @@ function(bin2dec_installer platform out)
 	configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi.in ${script} @ONLY)
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${MAKENSIS} -V2 -NOCD ${script}
-		DEPENDS ${script} ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_TEXTS}
+		DEPENDS ${script} ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_USER_TEXTS}
 		COMMENT "Making ${file}"
 		VERBATIM)
 	add_test(NAME dist.${file}.resource COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} resource

@@ -4,7 +4,8 @@
 # bin2dec.wasm.js, for Chromium, which fetches no file beside a page
 # opened from file://), what makes it an app that works offline over HTTP
 # (manifest.webmanifest, the worker sw.js, the icon as SVG and as PNGs
-# made from it), a README and the licence, in one folder of a zip, to open
+# made from it), a README in English and in French (README.txt,
+# LISEZMOI.txt) and the licence, in one folder of a zip, to open
 # as it is or to put on any web server.  Its Content-Security-Policy lets
 # it load nothing but its own files.  Over HTTP(S) the page links its
 # manifest and registers its worker; from file:// it does neither.  Its
@@ -41,8 +42,10 @@ function(bin2dec_page platform out)
 	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${program})
 	set(web ${PROJECT_SOURCE_DIR}/web)
 	set(svg ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
-	set(readme ${BIN2DEC_RELEASE_WORK}/page-text/README.txt)
-	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${readme} @ONLY)
+	set(readmes ${BIN2DEC_RELEASE_WORK}/page-text/README.txt ${BIN2DEC_RELEASE_WORK}/page-text/LISEZMOI.txt)
+	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${BIN2DEC_RELEASE_WORK}/page-text/README.txt @ONLY)
+	bin2dec_translate(text ${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in fr
+		${BIN2DEC_RELEASE_WORK}/page-text/LISEZMOI.txt)
 	set(made ${BIN2DEC_RELEASE_WORK}/page)
 	set(icons)
 	foreach(size IN LISTS BIN2DEC_PAGE_ICON_SIZES)
@@ -54,7 +57,7 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -E rm -rf ${made}
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${made}
 		COMMAND ${CMAKE_COMMAND} -E copy ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest
-			${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readme} ${made}
+			${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes} ${made}
 		# The .wasm as base64, in a script a page opened from its file can load.
 		COMMAND sh -c "{ printf 'window.bin2decWasm = \"' && base64 < \"$0\" | tr -d '\\n' && printf '\";\\n'; } > \"$1\""
 			${wasm} ${made}/bin2dec.wasm.js
@@ -63,7 +66,7 @@ function(bin2dec_page platform out)
 			-DDIGESTED=${digested} -DCACHED=${cached} -P ${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
 		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest ${web}/sw.js.in
-			${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readme}
+			${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
 			${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
@@ -73,6 +76,8 @@ function(bin2dec_page platform out)
 	bin2dec_test_program(${file} "${folder}/bin2dec.[0-9a-f]*.js" ${platform})
 	add_test(NAME dist.${file}.wasm COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} program
 		"${folder}/bin2dec.[0-9a-f]*.wasm" ${wasm})
+	add_test(NAME dist.${file}.holds COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} holds
+		${folder}/README.txt ${folder}/LISEZMOI.txt)
 	add_test(NAME dist.${file}.embedded COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} embedded
 		${folder}/bin2dec.wasm.js "${folder}/bin2dec.[0-9a-f]*.wasm")
 	bin2dec_unpack(${file} unpacked)

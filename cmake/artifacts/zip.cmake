@@ -1,4 +1,5 @@
-# zip: the Windows program with LICENSE.txt and README.txt, texts with
+# zip: the Windows program with LICENSE.txt, README.txt and LISEZMOI.txt
+# (the README in French), texts with
 # Windows line ends, in one folder of a zip, to unpack anywhere and run.
 # Tested unpacked: its program is the one built.
 function(bin2dec_zip platform out)
@@ -9,10 +10,12 @@ function(bin2dec_zip platform out)
 	set(packed ${folder}/${BIN2DEC_${platform}_PROGRAM_NAME})
 	bin2dec_needs_program(ZIP zip zip ${file})
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
-		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${program} ${BIN2DEC_WINDOWS_TEXTS}
-		DEPENDS ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_TEXTS} ${PROJECT_SOURCE_DIR}/packaging/archive.sh
+		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${program} ${BIN2DEC_WINDOWS_USER_TEXTS}
+		DEPENDS ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_USER_TEXTS} ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
 	bin2dec_test_program(${file} ${packed} ${platform})
+	add_test(NAME dist.${file}.holds COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} holds
+		${folder}/README.txt ${folder}/LISEZMOI.txt)
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()
