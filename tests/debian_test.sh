@@ -7,8 +7,9 @@
 # terminal, nothing on standard input.
 #   plain    no override at all: the build succeeds (its test step runs
 #            nothing), blhc finds every hardening flag in its log, lintian
-#            (run as a user, not root) finds nothing, and the packaged
-#            program uses the system's libstdc++ and converts right; it is
+#            (run as a user, not root) finds nothing, the package holds
+#            the manual in French too, and the packaged program uses the
+#            system's libstdc++ and converts right; it is
 #            left at WORK/unpacked/usr/bin/bin2dec for the tables.
 #   testing  -DBUILD_TESTING=ON passed by the packaging: the tests are built
 #            and run inside the build, and pass.
@@ -48,7 +49,7 @@ Source: bin2dec
 Section: utils
 Priority: optional
 Maintainer: The bin2dec developers <bin2dec@packages.invalid>
-Build-Depends: debhelper-compat (= 13), cmake (>= 3.25), ninja-build,
+Build-Depends: debhelper-compat (= 13), cmake (>= 3.25), ninja-build, po4a,
  libgtest-dev <!nocheck>, libgmock-dev <!nocheck>
 Standards-Version: 4.6.2
 Rules-Requires-Root: no
@@ -93,11 +94,12 @@ plain)
 		lintian --fail-on error,warning "$work/lintian/$(basename "$package")" ||
 		fail "lintian found something"
 	dpkg-deb --extract "$package" "$work/unpacked"
+	test -s "$work/unpacked/usr/share/man/fr/man1/bin2dec.1.gz" || fail "no French manual in the package"
 	program=$work/unpacked/usr/bin/bin2dec
 	readelf -dW "$program" | grep -q 'NEEDED.*\[libstdc++\.so\.6\]' ||
 		fail "the program does not use the system's libstdc++"
 	converts_right - "$program"
-	echo "ok: $(basename "$package") built by debhelper from $(basename "$tarball"); blhc and lintian clean; it uses libstdc++.so.6 and converts right"
+	echo "ok: $(basename "$package") built by debhelper from $(basename "$tarball"); blhc and lintian clean; the French manual in it; it uses libstdc++.so.6 and converts right"
 	;;
 testing)
 	grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$work/build.log" ||

@@ -4,7 +4,10 @@
 # and uninstaller under Program Files, the program byte for byte PROGRAM;
 # the Start-menu shortcut; the uninstaller registered with Windows; one
 # conversion with the installed program; a silent uninstall, and nothing of
-# it left.
+# it left.  Then the installer opened as a user opens it, on an X server of
+# the test's own: its window in French under a French locale (wine takes
+# Windows' display language from it), and in English under another
+# (German), which it has no pages for.
 # Usage: installer_test.sh SETUP.EXE PROGRAM
 set -eu
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -13,8 +16,10 @@ version=$(basename "$setup" | cut -d - -f 2)
 tests=$(dirname "$0")
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C
+xvfb=
 cleanup() {
 	wineserver --kill 2> /dev/null || true
+	[ -z "$xvfb" ] || kill "$xvfb" 2> /dev/null || true
 	rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,7 +49,7 @@ before=$(cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort)
 
 wine "$setup" /S > "$work/wine.log" 2>&1 || fail "the silent install failed: $(tail -n 5 "$work/wine.log")"
 settle
-for name in bin2dec.exe LICENSE.txt README.txt uninstall.exe; do
+for name in bin2dec.exe LICENSE.txt README.txt LISEZMOI.txt uninstall.exe; do
 	test -s "$files/$name" || fail "no $name in Program Files"
 done
 cmp "$files/bin2dec.exe" "$program" || fail "the installed program is not the one built"
@@ -72,3 +77,35 @@ after=$(cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort)
 left=$(printf '%s\n' "$after" | grep -i bin2dec || true)
 test -z "$left" || fail "left behind: $left"
 echo "ok: installed, registered, converted, uninstalled; $(printf '%s\n' "$before" | wc -l) paths before, $(printf '%s\n' "$after" | wc -l) after"
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+tries=10
+until [ -s "$work/display" ]; do
+	tries=$((tries - 1))
+	[ "$tries" -gt 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+	sleep 1
+done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+mkdir "$work/locales"
+# The title of the installer's window under LOCALE, made for the test.
+title_under() {
+	localedef -i "${1%%.*}" -f UTF-8 "$work/locales/$1" 2> /dev/null ||
+		fail "cannot make the locale $1 (Debian: locales)"
+	LOCPATH=$work/locales LC_ALL=$1 wine "$setup" > "$work/wine.log" 2>&1 &
+	tries=60
+	until window=$(xdotool search --name 'bin2dec' 2> /dev/null | head -n 1) && [ -n "$window" ]; do
+		tries=$((tries - 1))
+		[ "$tries" -gt 0 ] || fail "no installer window under $1: $(tail -n 5 "$work/wine.log")"
+		sleep 1
+	done
+	xdotool getwindowname "$window"
+	wineserver --kill 2> /dev/null || true
+	wait $! 2> /dev/null || true
+}
+french=$(title_under fr_FR.UTF-8)
+case $french in "Installation de bin2dec "*) ;; *) fail "the window under a French locale is '$french'" ;; esac
+german=$(title_under de_DE.UTF-8)
+case $german in "bin2dec "*" Setup"*) ;; *) fail "the window under a German locale is '$german'" ;; esac
+echo "ok: the installer's window is '$french' under a French locale, '$german' under a German one"

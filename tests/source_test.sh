@@ -1,7 +1,7 @@
 #!/bin/sh
 # The source release as someone on another system builds it: TARBALL
-# unpacked in a fresh folder outside the checkout, with git and Debian's
-# packaging and validating tools out of reach, and the README's two
+# unpacked in a fresh folder outside the checkout, with git, po4a and
+# Debian's packaging and validating tools out of reach, and the README's two
 # commands run there: the program built and started (one conversion typed
 # into it), and every test, those that need the missing tools skipped,
 # each saying why.
@@ -13,10 +13,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$tests/dialogue.sh"
 
-sh "$tests/path_without.sh" "$work/bin" git 'dpkg*' groff desktop-file-validate appstreamcli lintian 'rpm*'
+sh "$tests/path_without.sh" "$work/bin" git 'po4a*' 'dpkg*' groff desktop-file-validate appstreamcli lintian 'rpm*'
 PATH=$work/bin
 export PATH
-for tool in git dpkg-deb groff rpmbuild; do
+for tool in git po4a-translate dpkg-deb groff rpmbuild; do
 	if command -v "$tool" > /dev/null; then
 		echo "source: $tool is still on the PATH" >&2
 		exit 1
@@ -44,6 +44,10 @@ if grep -rqE --include='*.ninja' --include='flags.make' -e '-W(all|extra|pedanti
 	exit 1
 fi
 converts_right - "$work/prefix/bin/bin2dec"
+# Without po4a, the English manual alone, and one line that says so.
+test "$(grep -c 'French manual is skipped' "$work/plain.log")" = 1 &&
+	[ -e "$work/prefix/share/man/man1/bin2dec.1.gz" ] && [ ! -e "$work/prefix/share/man/fr" ] ||
+	{ echo "source: without po4a, not the English manual alone, said once" >&2; exit 1; }
 rm -rf build-plain
 
 cmake --preset default > "$work/build.log" 2>&1 && cmake --build --preset default >> "$work/build.log" 2>&1 ||
