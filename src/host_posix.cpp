@@ -6,9 +6,9 @@
 // signal ends the program, and while the program is stopped.
 //
 // As in readpassphrase, a signal handler only notes the signal, and one
-// loop (wait_for_key) acts on it: it takes the terminal, sleeps, gives the
-// terminal back and passes each signal on, and goes round again once the
-// program goes on.  The sleep (sleep_until) only says what woke it.  The
+// loop (wait_for_key) acts on it: it takes the terminal, sleeps, and lets
+// each signal take its course (a stop in one place, stop, as in less),
+// and goes round again once the program goes on.  The sleep (sleep_until) only says what woke it.  The
 // signals the wait catches are blocked except while it sleeps in pselect,
 // so that none can come between a check and what follows it, and one that
 // comes while it sleeps wakes it at once.
@@ -18,18 +18,21 @@
 //   one_key_from;
 // - the whole key is taken, the rest of an escape sequence or a paste,
 //   so that none of it reaches the shell, within a bound: wait_for_key;
+//   a stop or an end that comes meanwhile waits for the end of the burst,
+//   and what is left of it is flushed: host_pause;
 // - a signal that ends the program finds the terminal given back, and
-//   ends it as it would have: pass_on;
-// - a stop gives the terminal back until the program is continued, and
-//   then the hint is shown again: pass_on, take_terminal;
+//   ends it as it would have: end_with;
+// - a stop (SIGTSTP, SIGTTIN, SIGTTOU) gives the terminal back until the
+//   program is continued, and then the hint is shown again: stop;
 // - after SIGSTOP, which cannot be caught, the settings given back are
 //   those taken first, with whatever was changed on top of the wait's own
-//   mode meanwhile: keep_settings_of;
-// - a storm of continues with no stop shows the hint once: take_terminal;
+//   mode meanwhile: come_back, settings_to_give_back;
+// - a storm of continues with no stop shows the hint once: come_back;
 // - in the background, the terminal is the shell's, and the program stops
-//   as a reader of it would: wait_for_key;
+//   as a reader of it would: wait_for_key, give_terminal_back;
 // - a terminal that is not the program's own is left as it is, and let go
-//   of once whoever started the program is gone: wait_for_a_line;
+//   of once whoever started the program is gone, or at once if it was
+//   gone before the program started: wait_for_a_line;
 // - the result that went through a pipe comes before the hint:
 //   let_the_pipe_drain.
 #include <cerrno>
@@ -95,6 +98,7 @@ struct Wait {
 	struct sigaction ours {};   // what the signals it catches do meanwhile
 	struct sigaction before[signal_slots]{}; // and what they did before
 	bool caught[signal_slots]{};
+	bool after_the_burst[signal_slots]{}; // came during the key's burst
 
 	bool key_came() const { return burst_ends_ms >= 0; }
 };
@@ -117,9 +121,16 @@ bool same_settings(const termios &a, const termios &b)
 }
 
 // One key, not one line; not echoed; Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q
-// are keys like any other.
+// are keys like any other.  The one-key mode also carries a mark: a VTIME
+// unlike the one given back.  VTIME counts only between the bytes of a
+// read that wants more than VMIN (1), and the wait reads only once pselect
+// says there is something to read, so the mark changes nothing; but no
+// shell puts it back, and `stty sane` clears it, so that after a SIGSTOP
+// the wait can tell its own mode, however changed since, from settings
+// put back whole.
 constexpr tcflag_t one_key_clears_local = ICANON | ECHO | ISIG | IEXTEN;
 constexpr tcflag_t one_key_clears_input = IXON;
+constexpr cc_t one_key_mark = 1;
 
 termios one_key_from(const termios &usual)
 {
@@ -127,33 +138,32 @@ termios one_key_from(const termios &usual)
 	wait.c_lflag &= ~one_key_clears_local;
 	wait.c_iflag &= ~one_key_clears_input;
 	wait.c_cc[VMIN] = 1;
-	wait.c_cc[VTIME] = 0;
+	wait.c_cc[VTIME] = usual.c_cc[VTIME] != one_key_mark ? one_key_mark : one_key_mark + 1;
 	return wait;
 }
 
-// The settings to give back, from those in force now.  A terminal the wait
-// gave back before a stop is as the shell or the user left it since, and
-// so is one whose every local flag the wait clears is on again (the shell
-// put its own settings back, as bash does, or the user typed `stty
-// sane`): all of it is kept.  Otherwise the wait's own one-key mode is
-// still there under whatever was changed on top of it (a SIGSTOP that
-// nothing cleaned up after, then `stty echo` or `stty intr ^X`, or a shell
-// such as fish that puts back what it saved for the job): each flag the
-// wait clears comes from the settings taken before, unless the user turned
-// it back on, and the rest is as it is now.
-void keep_settings_of(Wait &wait, const termios &now, bool given_back)
+// The settings to give back, from those in force now, when the wait takes
+// the terminal.  A terminal the wait gave back before a stop is as the
+// shell or the user left it since, and so is one that no longer carries
+// the wait's mark (the shell put its own settings back, as bash does, or
+// the user typed `stty sane`): all of it is kept.  Otherwise the wait's
+// own one-key mode is still there under whatever was changed on top of it
+// (a SIGSTOP that nothing cleaned up after, then `stty echo icanon isig
+// iexten` or `stty intr ^X`, or a shell such as fish that puts back what
+// it saved for the job): each flag the wait clears comes from the
+// settings taken before, unless the user turned it back on, VMIN and VTIME
+// come from them too, and the rest is as it is now.
+termios settings_to_give_back(const Wait &wait, const termios &now)
 {
-	if (given_back || (now.c_lflag & one_key_clears_local) == one_key_clears_local) {
-		wait.saved = now;
-		return;
-	}
+	if (!wait.taken || now.c_cc[VTIME] != wait.one_key.c_cc[VTIME])
+		return now;
 	const termios &before = wait.saved;
 	termios kept = now;
 	kept.c_lflag = (now.c_lflag & ~one_key_clears_local) | ((before.c_lflag | now.c_lflag) & one_key_clears_local);
 	kept.c_iflag = (now.c_iflag & ~one_key_clears_input) | ((before.c_iflag | now.c_iflag) & one_key_clears_input);
 	kept.c_cc[VMIN] = before.c_cc[VMIN];
 	kept.c_cc[VTIME] = before.c_cc[VTIME];
-	wait.saved = kept;
+	return kept;
 }
 
 // Milliseconds on the monotonic clock, which goes on while the program is
@@ -175,77 +185,59 @@ bool in_foreground()
 }
 
 // The hint is a courtesy: if it cannot be shown, the wait goes on all the same.
-void show(const Wait &wait, const char *text, std::size_t length)
+void show(int screen, const char *text, std::size_t length)
 {
-	const ssize_t written = write(wait.screen, text, length);
+	const ssize_t written = write(screen, text, length);
 	static_cast<void>(written);
 }
 
-// At the start of the wait, and whenever the program goes on in the
-// foreground after a stop.  The settings to give back are those in force
-// now (keep_settings_of).  The hint is shown each time, on a line of its
-// own: after a stop the screen holds whatever the shell wrote, and a wait
-// with no word on the screen looks like a hang.  Keys typed before the
-// hint is shown are dropped (TCSAFLUSH): only a key pressed once the hint
-// is on the screen ends the wait.  A continue that cannot have come after
-// a person's stop (hint_again_after_ms) leaves all as it is.  Once the key
-// has come, a continue shows nothing more: whatever the user changed while
-// the program was stopped is what it gives back.
-void take_terminal(Wait &wait)
+// The one-key mode set over the settings in force NOW, which are kept to
+// give back (settings_to_give_back), and the hint shown on a line of its
+// own.  Keys typed before the hint is shown are dropped (TCSAFLUSH): only
+// a key pressed once the hint is on the screen ends the wait.
+void take_terminal(Wait &wait, const termios &now)
 {
-	termios now;
-	if (!in_foreground() || tcgetattr(keyboard, &now) != 0)
-		return;
-	if (wait.key_came()) {
-		if (wait.taken && !same_settings(now, wait.one_key))
-			keep_settings_of(wait, now, false);
-		return;
-	}
-	if (wait.taken && same_settings(now, wait.one_key) && now_ms() - wait.hint_shown_ms < hint_again_after_ms)
-		return;
-	keep_settings_of(wait, now, !wait.taken);
+	wait.saved = settings_to_give_back(wait, now);
 	wait.one_key = one_key_from(wait.saved);
 	if (tcsetattr(keyboard, TCSAFLUSH, &wait.one_key) != 0)
 		return;
 	// Still taken: the program never let go (SIGSTOP, which cannot be
 	// caught, or a continue without a stop), so nothing ended the hint's line.
 	if (wait.taken)
-		show(wait, "\n", 1);
+		show(wait.screen, "\n", 1);
 	wait.taken = true;
 	// The time is taken first: a stop may come as soon as the hint is out.
 	wait.hint_shown_ms = now_ms();
-	show(wait, pause_hint, sizeof pause_hint - 1);
+	show(wait.screen, pause_hint, sizeof pause_hint - 1);
 }
 
 // In the background the terminal is the shell's: the program neither
-// changes it nor writes to it.
+// changes it nor writes to it, and still holds it as far as the settings
+// go, until it can give them back.
 void give_terminal_back(Wait &wait, int when)
 {
-	if (!wait.taken)
+	if (!wait.taken || !in_foreground())
 		return;
 	wait.taken = false;
-	if (!in_foreground())
-		return;
 	tcsetattr(keyboard, when, &wait.saved);
-	show(wait, "\n", 1);
+	show(wait.screen, "\n", 1);
 }
 
 // Lets in the signals that are pending, such as the continue that woke a
 // stopped program, without waiting for any.
-void let_pending_signals_in(const Wait &wait)
+void let_pending_signals_in(const sigset_t &sleeping)
 {
 	const timespec now{};
-	pselect(0, nullptr, nullptr, nullptr, &now, &wait.sleeping);
+	pselect(0, nullptr, nullptr, nullptr, &now, &sleeping);
 }
 
-// The terminal is given back, then the signal takes its usual course: a
-// stop signal stops the program, any other ends it, and its parent sees
-// the status it would have seen without the wait.  Returns once the
-// program is continued, with the continue noted, or at once if the system
-// drops the stop (a process group with no shell left to continue it).
-void pass_on(Wait &wait, int sig)
+// The signal takes its usual course: a stop signal stops the program, any
+// other ends it, and its parent sees the status it would have seen
+// without the wait.  Returns once the program is continued, with the
+// continue noted, or at once if the system drops the stop (a process
+// group with no shell left to continue it).
+void take_its_course(const Wait &wait, int sig)
 {
-	give_terminal_back(wait, TCSANOW);
 	struct sigaction usual {};
 	usual.sa_handler = SIG_DFL;
 	sigemptyset(&usual.sa_mask);
@@ -257,7 +249,69 @@ void pass_on(Wait &wait, int sig)
 	sigprocmask(SIG_UNBLOCK, &only, nullptr); // the signal strikes here
 	sigprocmask(SIG_BLOCK, &only, nullptr);
 	sigaction(sig, &wait.ours, nullptr);
-	let_pending_signals_in(wait);
+	let_pending_signals_in(wait.sleeping);
+}
+
+// Back in the foreground after a stop, the wait's own or a SIGSTOP it
+// could not see but for the continue, it takes the terminal again as it
+// is then, and shows the hint again: the screen holds whatever the shell
+// wrote, and a wait with no word on the screen looks like a hang.  A
+// continue that cannot have come after a person's stop
+// (hint_again_after_ms) leaves all as it is.  Once the key has come, it
+// shows nothing more: whatever the user changed while the program was
+// stopped is what it gives back.
+void come_back(Wait &wait)
+{
+	termios now;
+	if (!in_foreground() || tcgetattr(keyboard, &now) != 0)
+		return;
+	if (wait.key_came()) {
+		if (wait.taken && !same_settings(now, wait.one_key))
+			wait.saved = settings_to_give_back(wait, now);
+		return;
+	}
+	if (wait.taken && same_settings(now, wait.one_key) && now_ms() - wait.hint_shown_ms < hint_again_after_ms)
+		return;
+	take_terminal(wait, now);
+}
+
+// A signal whose usual course ends the program: the terminal given back,
+// then the program ended by it, as it would have been without the wait.
+void end_with(Wait &wait, int sig)
+{
+	give_terminal_back(wait, TCSANOW);
+	take_its_course(wait, sig);
+}
+
+// The signals that stop a program; a stop is the promise of stop().
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+bool is_stop(int sig)
+{
+	for (const int stop_signal : stop_signals)
+		if (sig == stop_signal)
+			return true;
+	return false;
+}
+
+// A stop: the terminal given back, the program stopped by the signal it
+// got; once continued, and unless something else came meanwhile that
+// must take its course first (bash's `kill %1` sends TERM, then the
+// continue), the terminal taken again (come_back).  False when the system
+// dropped the stop (a process group no shell looks after), which nothing
+// will continue.
+bool stop(Wait &wait, int sig)
+{
+	give_terminal_back(wait, TCSANOW);
+	take_its_course(wait, sig);
+	for (int other = 1; other < signal_slots; ++other)
+		if (other != SIGCONT && noted[other] != 0)
+			return true;
+	const bool continued = noted[SIGCONT] != 0;
+	noted[SIGCONT] = 0;
+	any_noted = 0;
+	come_back(wait);
+	return continued;
 }
 
 // What woke the wait: the keyboard has something to read; the burst is
@@ -305,7 +359,9 @@ bool read_some()
 // The wait, from the hint to the end of the key's burst.
 void wait_for_key(Wait &wait)
 {
-	take_terminal(wait);
+	termios now;
+	if (in_foreground() && tcgetattr(keyboard, &now) == 0)
+		take_terminal(wait, now);
 	for (;;) {
 		switch (sleep_until(wait)) {
 		case Woken::input:
@@ -318,23 +374,31 @@ void wait_for_key(Wait &wait)
 		case Woken::failed:
 			return;
 		case Woken::signals: {
-			// Each signal noted takes its course in turn.  Once the
-			// program goes on, it takes the terminal again, once,
-			// whatever came meanwhile.  After the key, a continue ends
-			// nothing: one that follows no stop may come in the middle of
-			// a paste, whose rest the shell would run; after a stop, the
-			// burst's bound has passed anyway.
+			// Each signal noted takes its course in turn, a stop as
+			// stop() says.  A continue alone may follow a SIGSTOP, which
+			// could not be seen: the wait comes back as from any stop.
+			// Once the key has come, a stop or an end waits for the end
+			// of the burst (it is bounded), so that the rest of a paste
+			// is taken and flushed, not left for the shell to run; and a
+			// continue ends nothing: one that follows no stop may come in
+			// the middle of a paste.
 			any_noted = 0;
+			bool continued = false;
 			for (int sig = 1; sig < signal_slots; ++sig) {
 				if (noted[sig] == 0)
 					continue;
 				noted[sig] = 0;
-				if (sig != SIGCONT)
-					pass_on(wait, sig);
+				if (sig == SIGCONT)
+					continued = true;
+				else if (wait.key_came())
+					wait.after_the_burst[sig] = true;
+				else if (is_stop(sig))
+					stop(wait, sig);
+				else
+					end_with(wait, sig);
 			}
-			// Taken once no more came while these took their course.
-			if (any_noted == 0)
-				take_terminal(wait);
+			if (continued && any_noted == 0)
+				come_back(wait);
 			break;
 		}
 		case Woken::background: {
@@ -348,14 +412,13 @@ void wait_for_key(Wait &wait)
 			// fails, and so does the wait.
 			if (wait.key_came())
 				return;
-			let_pending_signals_in(wait);
+			let_pending_signals_in(wait.sleeping);
 			if (any_noted != 0)
 				break;
 			struct sigaction ttin {};
 			if (sigaction(SIGTTIN, nullptr, &ttin) != 0 || ttin.sa_handler == SIG_IGN)
 				return;
-			pass_on(wait, SIGTTIN);
-			if (!in_foreground() && noted[SIGCONT] == 0)
+			if (!stop(wait, SIGTTIN))
 				return;
 			break;
 		}
@@ -439,10 +502,16 @@ void let_the_pipe_drain()
 // the wait, as the terminal's settings have it.  Its foreground is someone
 // else's, so the wait also ends when whoever started the program is gone
 // (`setsid -w bin2dec`, then Ctrl-C), before it can take the line the user
-// meant for the shell, or when the terminal hangs up.
-void wait_for_a_line(const Wait &wait)
+// meant for the shell, or when the terminal hangs up.  Started by a
+// program that did not wait for it (`setsid bin2dec`: the program's
+// parent, when it starts, is already the system's, process 1), nobody
+// waits on the program, and the shell has the terminal: it does not wait
+// at all.
+void wait_for_a_line(int screen)
 {
-	show(wait, pause_hint, sizeof pause_hint - 1);
+	if (starter == 1)
+		return;
+	show(screen, pause_hint, sizeof pause_hint - 1);
 	pollfd input{keyboard, POLLIN, 0};
 	int ready = 0;
 	do
@@ -469,12 +538,18 @@ void host_pause()
 	let_the_pipe_drain();
 
 	if (tcgetpgrp(keyboard) == -1) {
-		wait_for_a_line(wait);
+		wait_for_a_line(wait.screen);
 	} else {
 		wait.one_key = one_key_from(wait.saved);
 		catch_signals(wait);
 		wait_for_key(wait);
+		// Whatever is left of the burst is flushed, not left for the
+		// shell; then a stop or an end that came during it takes its
+		// course.
 		give_terminal_back(wait, TCSAFLUSH);
+		for (int sig = 1; sig < signal_slots; ++sig)
+			if (wait.after_the_burst[sig])
+				take_its_course(wait, sig);
 		for (int sig = 1; sig < signal_slots; ++sig)
 			if (wait.caught[sig])
 				sigaction(sig, &wait.before[sig], nullptr);

@@ -73,6 +73,7 @@ struct Launch {
 	bool stdout_through_pipe = false; // to a slow reader that copies it to the terminal
 	int ignored_signal = 0;          // ignored by the parent, as nohup does
 	bool own_session = false;        // setsid: the terminal is not its own
+	bool starter_gone_first = false; // and whoever started it did not wait for it (setsid without -w)
 	bool stdin_read_only = false;    // the terminal, opened for reading only
 	bool terminal_nameless = false;  // no opening the terminal by its name, as in a chroot without /dev
 };
@@ -147,6 +148,15 @@ protected:
 			_exit(127);
 		const pid_t child = fork();
 		if (child == 0) {
+			if (launch.starter_gone_first) {
+				// The program is started by a process that is gone
+				// before it starts, as `setsid` is, which forks and exits.
+				const pid_t starter = getpid();
+				if (fork() != 0)
+					_exit(0);
+				while (getppid() == starter)
+					sleep_ms(1);
+			}
 			if (launch.own_session)
 				setsid();
 			else

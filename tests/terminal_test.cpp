@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Pause, StopSignal, testing::ValuesIn(stop_signals), tab
 // (fish does); or nothing did (dash); or the user changed them (stty),
 // maybe on top of the wait's own, which are never the ones given back:
 // where the user turned one of the wait's flags back on (`stty echo` in
-// dash, to see what they type), the others are given back too.  A
+// dash, to see what they type, or all four of its local flags), the
+// others are given back too.  A
 // person takes a while to stop a program and bring it back; a continue
 // that comes with no stop at once after the hint shows nothing more.
 enum class Meanwhile {
@@ -188,6 +189,7 @@ enum class Meanwhile {
 	stty_intr_on_the_waits_own,
 	stty_echo_on_the_waits_own,
 	stty_icanon_on_the_waits_own,
+	stty_every_local_flag_on_the_waits_own,
 };
 
 struct Stop : table::Row {
@@ -234,9 +236,12 @@ TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThenAndShowsTheHint)
 		break;
 	}
 	case Meanwhile::stty_echo_on_the_waits_own:
-	case Meanwhile::stty_icanon_on_the_waits_own: {
+	case Meanwhile::stty_icanon_on_the_waits_own:
+	case Meanwhile::stty_every_local_flag_on_the_waits_own: {
 		termios raw = settings_now();
-		raw.c_lflag |= stop.meanwhile == Meanwhile::stty_echo_on_the_waits_own ? ECHO : ICANON;
+		raw.c_lflag |= stop.meanwhile == Meanwhile::stty_echo_on_the_waits_own     ? ECHO
+			       : stop.meanwhile == Meanwhile::stty_icanon_on_the_waits_own ? ICANON
+											   : ECHO | ICANON | ISIG | IEXTEN;
 		set_settings(raw);
 		break;
 	}
@@ -271,6 +276,8 @@ const Stop stops[] = {
 	{{"STOP_NothingPutBack"}, SIGSTOP, Meanwhile::nothing, person_ms, true},
 	{{"STOP_ThenSttyEcho"}, SIGSTOP, Meanwhile::stty_echo_on_the_waits_own, person_ms, true},
 	{{"STOP_ThenSttyIcanon"}, SIGSTOP, Meanwhile::stty_icanon_on_the_waits_own, person_ms, true},
+	{{"STOP_ThenSttyEchoIcanonIsigIexten"}, SIGSTOP, Meanwhile::stty_every_local_flag_on_the_waits_own, person_ms,
+	 true},
 	{{"CONT_WithoutAStop"}, 0, Meanwhile::nothing, 0, false},
 };
 
@@ -338,32 +345,58 @@ TEST_F(Terminal, StormOfContinuesHoldsNeitherTheWaitNorTheScreen)
 	EXPECT_EQ(input_left_behind(), "");
 }
 
-// A continue with no stop, while a long paste taken as the key is still
-// coming in (a megabyte of shell commands): the rest of the paste is taken
-// all the same, and none of it is left for the shell to run.
-TEST_F(Terminal, ContinueDuringAPasteLeavesNoneOfItBehind)
+// A signal while a long paste taken as the key is still coming in (a
+// megabyte of shell commands): the rest of the paste is taken all the
+// same, and none of it is left for the shell to run.  A continue with no
+// stop changes nothing; a stop or an end takes its course once the burst
+// is over, with the terminal given back as it was.
+class SignalDuringAPaste : public Terminal, public testing::WithParamInterface<Signal> {};
+
+TEST_P(SignalDuringAPaste, LeavesNoneOfItBehind)
 {
+	const Signal &sig = GetParam();
 	reach_the_pause();
 	std::string paste;
 	for (int n = 0; paste.size() < std::size_t{1024} * 1024; ++n)
 		paste += "touch /tmp/leak_" + std::to_string(100000 + n) + "\r";
 	const std::size_t half = paste.size() / 2;
 	type(paste.substr(0, half));
-	kill(pid, SIGCONT);
+	kill(pid, sig.number);
 	sleep_ms(20); // less than the quiet that ends a burst
 	type(paste.substr(half));
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	int status = next_status();
+	if (sig.number == SIGTSTP) {
+		ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+		EXPECT_EQ(WSTOPSIG(status), sig.number);
+		EXPECT_TRUE(same_settings(settings_now(), before)) << "stopped with the terminal in one-key mode";
+		kill(pid, SIGCONT);
+		status = next_status();
+	}
+	if (sig.number == SIGCONT || sig.number == SIGTSTP) {
+		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+		EXPECT_EQ(WEXITSTATUS(status), 0);
+	} else {
+		ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+		EXPECT_EQ(WTERMSIG(status), sig.number);
+	}
 	EXPECT_TRUE(same_settings(settings_now(), before));
 	EXPECT_EQ(input_left_behind().size(), 0U);
 }
 
+const Signal signals_during_a_paste[] = {
+	{{"CONT"}, SIGCONT}, {{"TSTP"}, SIGTSTP}, {{"TERM"}, SIGTERM}, {{"HUP"}, SIGHUP}, {{"INT"}, SIGINT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pause, SignalDuringAPaste, testing::ValuesIn(signals_during_a_paste), table::RowName());
+
 // Stopped by SIGSTOP, then continued in the background (`bg`, or bash's
 // `kill %1`, which sends TERM then CONT): the terminal is the shell's, and
-// the program neither changes its settings nor writes to it.
+// the program neither changes its settings nor writes to it.  Brought back
+// with `fg`, it takes the terminal again, and gives back the settings it
+// found first even where the shell left the wait's own in place (dash).
 struct Background : table::Row {
 	int signal_before_continue; // 0: none
+	bool shell_leaves_the_settings; // as dash does: the wait's own stay
 };
 
 class ContinuedInBackground : public Terminal, public testing::WithParamInterface<Background> {};
@@ -374,9 +407,12 @@ TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
 	reach_the_pause();
 	ASSERT_NO_FATAL_FAILURE(stop_with(SIGSTOP));
 	foreground('b');
-	termios shell_settings = before; // as a line editor has them
-	shell_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-	set_settings(shell_settings);
+	termios shell_settings = settings_now();
+	if (!row.shell_leaves_the_settings) {
+		shell_settings = before; // as a line editor has them
+		shell_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+		set_settings(shell_settings);
+	}
 	read_the_rest();
 	const std::string shown = screen;
 
@@ -399,8 +435,10 @@ TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
 	if (row.signal_before_continue != 0)
 		return;
 
-	// `fg`: the shell's own settings back, then the program in front.
-	set_settings(before);
+	// `fg`: the shell's own settings back, or none, then the program in front.
+	if (!row.shell_leaves_the_settings)
+		set_settings(before);
+	sleep_ms(person_ms);
 	foreground('f');
 	kill(pid, SIGCONT);
 	ASSERT_TRUE(wait_for_screen(hint(), shown.size())) << screen;
@@ -409,8 +447,9 @@ TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
 }
 
 const Background backgrounds[] = {
-	{{"CONT"}, 0},
-	{{"TERM_ThenCONT"}, SIGTERM},
+	{{"CONT"}, 0, false},
+	{{"TERM_ThenCONT"}, SIGTERM, false},
+	{{"CONT_ShellLeavesTheSettings"}, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pause, ContinuedInBackground, testing::ValuesIn(backgrounds), table::RowName());
@@ -531,6 +570,25 @@ TEST_F(Terminal, ATerminalNotItsOwnIsLeftWhenItsStarterIsGone)
 	ASSERT_NO_FATAL_FAILURE(shell_exits());
 	type("ls\r");
 	ASSERT_TRUE(program_gone()) << "still waiting once its starter is gone";
+	EXPECT_EQ(input_left_behind(), "ls\n");
+}
+
+// `setsid bin2dec`, without -w: setsid is gone before the program starts,
+// nobody waits on the program, and the shell reads the next line: the
+// program does not wait at all.
+TEST_F(Terminal, ATerminalNotItsOwnIsLeftAtOnceWhenItsStarterWasGoneFirst)
+{
+	Launch launch;
+	launch.own_session = true;
+	launch.starter_gone_first = true;
+	start(launch);
+	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
+	type(digits);
+	ASSERT_TRUE(wait_for_screen(result())) << screen;
+	type("ls\r");
+	ASSERT_TRUE(program_gone()) << "still waiting, with nobody to wait for it";
+	read_the_rest();
+	EXPECT_EQ(screen.find(hint()), std::string::npos) << screen;
 	EXPECT_EQ(input_left_behind(), "ls\n");
 }
 
