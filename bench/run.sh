@@ -10,7 +10,9 @@
 #    run: best time of three, ratio to wc, peak resident memory.
 #
 # Usage: bench/run.sh [bin2dec [other builds of it...]]
-# (default: builds build/bin2dec; every program is measured in both tables)
+# (default: builds build/bin2dec, and takes the release's program for this
+# machine, build/release/bin2dec, the .deb's, RPM's and tarball's, where a
+# release was made; every program is measured in both tables)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +24,7 @@ if (($# == 0)); then
 	cmake --preset default > /dev/null
 	cmake --build --preset default --target bin2dec > /dev/null
 	set -- build/bin2dec
+	[[ ! -x build/release/bin2dec ]] || set -- build/release/bin2dec "$@"
 fi
 
 work=$(mktemp -d)
@@ -59,8 +62,14 @@ measure() { # name, input, command...
 }
 
 measure "C floor" "$digits" "$work/floor"
+# Each bin2dec is counted from a copy at one path, the same for all: the
+# C library's start reads the program's name, whose length moves the count
+# by some instructions, which would hide a step of that size from one
+# build or version to the next.
 for program in "$@"; do
-	measure bin2dec "$digits" "$program"
+	cp "$program" "$work/bin2dec"
+	measure bin2dec "$digits" "$work/bin2dec"
+	rows[${#rows[@]} - 1]=${rows[${#rows[@]} - 1]%|*}"|$program"
 done
 if command -v bc > /dev/null; then
 	measure bc "$(printf 'ibase=2\n10101010')" bc -q

@@ -521,6 +521,31 @@ void wait_for_a_line(int screen)
 		static_cast<void>(read_some());
 }
 
+// The wait at the program's own terminal, from the first hint to the
+// settings given back and the signals' actions put back as they were.
+// Only a wait at a terminal pays for its state: with every signal's
+// action kept, it is large enough that merely making room for it on the
+// stack costs a conversion from a pipe a sixth of its instructions.
+void wait_at_its_own_terminal(const termios &usual, int screen)
+{
+	Wait wait;
+	wait.saved = usual;
+	wait.screen = screen;
+	wait.one_key = one_key_from(wait.saved);
+	catch_signals(wait);
+	wait_for_key(wait);
+	// Whatever is left of the burst is flushed, not left for the shell;
+	// then a stop or an end that came during it takes its course.
+	give_terminal_back(wait, TCSAFLUSH);
+	for (int sig = 1; sig < signal_slots; ++sig)
+		if (wait.after_the_burst[sig])
+			take_its_course(wait, sig);
+	for (int sig = 1; sig < signal_slots; ++sig)
+		if (wait.caught[sig])
+			sigaction(sig, &wait.before[sig], nullptr);
+	sigprocmask(SIG_SETMASK, &wait.sleeping, nullptr);
+}
+
 } // namespace
 
 long host_read(char *buffer, std::size_t size)
@@ -530,31 +555,16 @@ long host_read(char *buffer, std::size_t size)
 
 void host_pause()
 {
-	Wait wait;
 	// Nobody can press a key on a pipe or a file.
-	if (isatty(keyboard) == 0 || tcgetattr(keyboard, &wait.saved) != 0)
+	termios usual;
+	if (isatty(keyboard) == 0 || tcgetattr(keyboard, &usual) != 0)
 		return;
-	wait.screen = open_screen();
+	const int screen = open_screen();
 	let_the_pipe_drain();
-
-	if (tcgetpgrp(keyboard) == -1) {
-		wait_for_a_line(wait.screen);
-	} else {
-		wait.one_key = one_key_from(wait.saved);
-		catch_signals(wait);
-		wait_for_key(wait);
-		// Whatever is left of the burst is flushed, not left for the
-		// shell; then a stop or an end that came during it takes its
-		// course.
-		give_terminal_back(wait, TCSAFLUSH);
-		for (int sig = 1; sig < signal_slots; ++sig)
-			if (wait.after_the_burst[sig])
-				take_its_course(wait, sig);
-		for (int sig = 1; sig < signal_slots; ++sig)
-			if (wait.caught[sig])
-				sigaction(sig, &wait.before[sig], nullptr);
-		sigprocmask(SIG_SETMASK, &wait.sleeping, nullptr);
-	}
-	if (wait.screen != STDOUT_FILENO && wait.screen != STDERR_FILENO && wait.screen != keyboard)
-		close(wait.screen);
+	if (tcgetpgrp(keyboard) == -1)
+		wait_for_a_line(screen);
+	else
+		wait_at_its_own_terminal(usual, screen);
+	if (screen != STDOUT_FILENO && screen != STDERR_FILENO && screen != keyboard)
+		close(screen);
 }

@@ -8,21 +8,27 @@ if(NOT BIN2DEC_RELEASE)
 	set(BIN2DEC_FULLY_STATIC)
 endif()
 
-if(BIN2DEC_STATIC_RUNTIME)
-	# A conversion is almost all process start-up: a static C++ runtime
-	# spares the dynamic linker most of its work, and unused sections are
-	# dropped; the C library stays shared, as Debian requires.  Not every
-	# linker takes these, so they are tried first.
+# A conversion is almost all process start-up: a program that links its
+# runtime in (BIN2DEC_STATIC_RUNTIME, and the release's, fully static,
+# whatever that option says) drops the sections it does not use, so that
+# the C++ runtime costs the start no more than it must.  Not every linker
+# takes these, so they are tried first.
+if(BIN2DEC_STATIC_RUNTIME OR BIN2DEC_FULLY_STATIC)
 	include(CheckLinkerFlag)
-	check_linker_flag(CXX "-static-libstdc++;-static-libgcc;LINKER:--gc-sections" BIN2DEC_LINKS_RUNTIME_STATICALLY)
-	if(BIN2DEC_LINKS_RUNTIME_STATICALLY)
+	check_linker_flag(CXX "LINKER:--gc-sections" BIN2DEC_LINKER_DROPS_SECTIONS)
+	if(BIN2DEC_LINKER_DROPS_SECTIONS)
 		target_compile_options(bin2dec PRIVATE -ffunction-sections -fdata-sections)
 		target_link_options(bin2dec PRIVATE LINKER:--gc-sections)
-		if(NOT BIN2DEC_FULLY_STATIC)
-			# These would switch a fully static link back to the shared
-			# C library after the C++ runtime.
-			target_link_options(bin2dec PRIVATE -static-libstdc++ -static-libgcc)
-		endif()
+	endif()
+endif()
+if(BIN2DEC_STATIC_RUNTIME AND NOT BIN2DEC_FULLY_STATIC)
+	# The C++ runtime linked in spares the dynamic linker most of its
+	# work; the C library stays shared, as Debian requires.  (In a fully
+	# static program these would switch the link back to the shared C
+	# library after the C++ runtime.)
+	check_linker_flag(CXX "-static-libstdc++;-static-libgcc" BIN2DEC_LINKS_RUNTIME_STATICALLY)
+	if(BIN2DEC_LINKS_RUNTIME_STATICALLY)
+		target_link_options(bin2dec PRIVATE -static-libstdc++ -static-libgcc)
 	endif()
 endif()
 
