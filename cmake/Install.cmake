@@ -52,27 +52,24 @@ if(GZIP)
 		list(APPEND compressed ${output})
 	endforeach()
 	add_custom_target(bin2dec_docs ALL DEPENDS ${compressed})
-	set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${compressed})
 	list(TRANSFORM installed_pages APPEND .gz)
 	string(APPEND installed_name .gz)
-	install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/copyright
+	bin2dec_install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/copyright
 		DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 foreach(page folder IN ZIP_LISTS installed_pages man_folders)
-	install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder} RENAME ${installed_name}
+	bin2dec_install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder} RENAME ${installed_name}
 		COMPONENT program)
 endforeach()
 
 # The applications menu: an entry that opens the program in a terminal, its
 # icon, and the AppStream metainfo software centres read.
 configure_file(packaging/linux/bin2dec.metainfo.xml.in invalid.bin2dec.bin2dec.metainfo.xml @ONLY)
-install(FILES packaging/linux/bin2dec.desktop
+bin2dec_install(FILES packaging/linux/bin2dec.desktop
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
-install(FILES packaging/bin2dec.svg
+bin2dec_install(FILES packaging/bin2dec.svg
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT program)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
+bin2dec_install(FILES ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
-# What a package of this build carries besides the program.
-set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${man_pages}
-	${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
-	${PROJECT_SOURCE_DIR}/packaging/linux/bin2dec.desktop ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
+# The manuals as the tarballs carry them, uncompressed.
+set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${man_pages})

@@ -3,9 +3,13 @@
 # component and the `debian` one (changelog and copyright), and whatever
 # components its generator adds, listed in CPACK_BIN2DEC_<generator>_COMPONENTS.
 
-# Each package format's name of each processor, as CMake names it.
+# Each package format's name of each processor, as CMake names it (the
+# Windows installers' too).
 set(BIN2DEC_DEB_ARCHITECTURES x86_64=amd64 aarch64=arm64 riscv64=riscv64 armv7l=armhf)
 set(BIN2DEC_RPM_ARCHITECTURES x86_64=x86_64 aarch64=aarch64)
+set(BIN2DEC_MSI_ARCHITECTURES x86_64=x64 i686=x86)
+# NSIS's name of the processor and character set its installer targets.
+set(BIN2DEC_NSIS_ARCHITECTURES x86_64=amd64-unicode i686=x86-unicode)
 
 # FORMAT's name of PROCESSOR, from BIN2DEC_<FORMAT>_ARCHITECTURES, into VAR.
 function(bin2dec_architecture format processor var)
@@ -79,8 +83,7 @@ if(DEB IN_LIST BIN2DEC_PACKAGE_GENERATORS)
 	if(BIN2DEC_FULLY_STATIC)
 		set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 		file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides "${lintian_overrides_${BIN2DEC_FULLY_STATIC}}")
-		set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides)
-		install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
+		bin2dec_install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
 			DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME bin2dec
 			COMPONENT lintian EXCLUDE_FROM_ALL)
 		set(CPACK_BIN2DEC_DEB_COMPONENTS lintian)

@@ -106,6 +106,30 @@ function(bin2dec_unpack file var)
 	set(${var} ${unpacked} PARENT_SCOPE)
 endfunction()
 
+# The browser driver of the tests of every page the release holds
+# (puppeteer-core, pinned by tests/package-lock.json), installed as the
+# lock file has it, in the build's own folder, with the rest of the build.
+set(pages)
+foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS)
+	if(page IN_LIST BIN2DEC_${platform}_ARTIFACTS)
+		list(APPEND pages ${platform})
+	endif()
+endforeach()
+if(pages)
+	bin2dec_needs_program(NPM npm npm "the tests of the web page")
+	set(npm ${CMAKE_BINARY_DIR}/npm)
+	configure_file(${PROJECT_SOURCE_DIR}/tests/package.json ${npm}/package.json COPYONLY)
+	configure_file(${PROJECT_SOURCE_DIR}/tests/package-lock.json ${npm}/package-lock.json COPYONLY)
+	add_custom_command(OUTPUT ${npm}/node_modules/.package-lock.json
+		COMMAND ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+		WORKING_DIRECTORY ${npm}
+		DEPENDS ${npm}/package.json ${npm}/package-lock.json
+		COMMENT "npm ci: the browser driver of the page's tests"
+		VERBATIM)
+	add_custom_target(bin2dec_npm ALL DEPENDS ${npm}/node_modules/.package-lock.json)
+	set(BIN2DEC_NODE_MODULES ${npm}/node_modules)
+endif()
+
 # The artifacts of no one platform, given to their kind as platform `any`:
 # the sources.
 set(BIN2DEC_any_ARTIFACTS source)
@@ -117,6 +141,10 @@ foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS ITEMS an
 		list(APPEND files ${file})
 	endforeach()
 endforeach()
+
+# Every kind can be made for a second row of its system.
+add_test(NAME release.second_rows COMMAND sh ${PROJECT_SOURCE_DIR}/tests/second_rows_test.sh
+	${PROJECT_SOURCE_DIR} ${CMAKE_COMMAND})
 
 # SHA256SUMS, of the artifacts in the order of their names; and nothing
 # else is left in BIN2DEC_DIST_DIR, as the artifacts of an older version.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The Windows installer under wine, in a fresh prefix of its own, as a
+# The Windows installer of VERSION under wine, in a fresh prefix of its own, as a
 # Windows user would have it: a silent install (/S); the program, its texts
 # and uninstaller under Program Files, the program byte for byte PROGRAM;
 # the Start-menu shortcut; the uninstaller registered with Windows; one
@@ -8,11 +8,10 @@
 # the test's own: its window in French under a French locale (wine takes
 # Windows' display language from it), and in English under another
 # (German), which it has no pages for.
-# Usage: installer_test.sh SETUP.EXE PROGRAM
+# Usage: installer_test.sh SETUP.EXE VERSION PROGRAM
 set -eu
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-program=$2
-version=$(basename "$setup" | cut -d - -f 2)
+version=$2 program=$3
 tests=$(dirname "$0")
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C

@@ -1,21 +1,14 @@
 #!/bin/sh
-# The Windows Installer package under wine, in a prefix of its own, as a
-# deployment tool runs it: silently.
-#   install: a fresh prefix; `msiexec /i MSI /qn`; the program (byte for
-#     byte PROGRAM) and its texts under Program Files, the Start-menu
-#     shortcut, one entry in Settings, Apps, of this version.  Left
-#     installed, for the tables to run on the installed program.
-#   remove: `msiexec /x MSI /qn`, and nothing of it left; then OLDER (of
-#     OLDER_VERSION) installed, this one over it: one entry, of this
-#     version; removed; the prefix removed.
-# Usage: msi_test.sh LAUNCHER PREFIX MSI install PROGRAM
-#        msi_test.sh LAUNCHER PREFIX MSI remove OLDER OLDER_VERSION
+# The Windows Installer package MSI of VERSION under wine, in a fresh
+# prefix of its own, as a deployment tool runs it: silently.
+# `msiexec /i MSI /qn`: the program (byte for byte PROGRAM) and its texts
+# under Program Files, the Start-menu shortcut, one entry in Settings,
+# Apps, of this version; `msiexec /x MSI /qn`, and nothing of it left;
+# then OLDER (of OLDER_VERSION) installed, this one over it: one entry, of
+# this version; removed; the prefix removed.
+# Usage: msi_test.sh LAUNCHER PREFIX MSI VERSION PROGRAM OLDER OLDER_VERSION
 set -eu
-launcher=$1
-prefix=$2
-msi=$3
-step=$4
-version=$(basename "$msi" | cut -d - -f 2)
+launcher=$1 prefix=$2 msi=$3 version=$4 program=$5 older=$6 older_version=$7
 files=$prefix/drive_c/Program\ Files/bin2dec
 programs='Microsoft/Windows/Start Menu/Programs'
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
@@ -64,29 +57,19 @@ removed() {
 	test -z "$left" || fail "left behind: $left"
 }
 
-case $step in
-install)
-	program=$5
-	rm -rf "$prefix"
-	"$launcher" --start || fail "cannot start wine in $prefix"
-	msiexec /i "$msi"
-	installed "$version"
-	cmp "$files/bin2dec.exe" "$program" || fail "the installed program is not the one built"
-	echo "ok: installed $version silently" ;;
-remove)
-	older=$5
-	older_version=$6
-	msiexec /x "$msi"
-	removed
-	msiexec /i "$older"
-	installed "$older_version"
-	msiexec /i "$msi"
-	installed "$version"
-	msiexec /x "$msi"
-	removed
-	"$launcher" --stop || true
-	rm -rf "$prefix" "$prefix.log"
-	echo "ok: removed silently, nothing left; $older_version replaced by $version, one entry" ;;
-*)
-	fail "no step '$step'" ;;
-esac
+rm -rf "$prefix"
+"$launcher" --start || fail "cannot start wine in $prefix"
+msiexec /i "$msi"
+installed "$version"
+cmp "$files/bin2dec.exe" "$program" || fail "the installed program is not the one built"
+msiexec /x "$msi"
+removed
+msiexec /i "$older"
+installed "$older_version"
+msiexec /i "$msi"
+installed "$version"
+msiexec /x "$msi"
+removed
+"$launcher" --stop || true
+rm -rf "$prefix" "$prefix.log"
+echo "ok: installed $version silently; removed, nothing left; $older_version replaced by it, one entry"

@@ -9,39 +9,34 @@
 // once when the only page open asks for it; that an upload file by file
 // mixes no versions; that two copies on one host each keep working
 // offline; and that a first visit downloads each file once.
-// Usage: node page_update_test.js BROWSER PAGE
+// Version B is made as the build makes a version: from the page's files
+// under their plain names (PLAIN), each marked, then named by the build's
+// own command (NAME_FILES..., to which FOLDER and VERSION are added).
+// Usage: node page_update_test.js BROWSER PAGE PLAIN NAME_FILES...
 'use strict';
-const crypto = require('crypto');
+const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {serve, launch, runScript} = require('./browser.js');
 const {prompt} = require('./dialogue.js');
 
-const [browserPath, pageFolder] = process.argv.slice(2);
+const [browserPath, pageFolder, plainFolder, ...nameFiles] = process.argv.slice(2);
 const released = path.resolve(pageFolder);
 const newVersion = 'Nouvelle version disponible.';
 const otherPagesOpen = 'Nouvelle version disponible : fermez les autres onglets de bin2dec, puis réessayez.';
 
 const temporary = (name) => fs.mkdtempSync(path.join(os.tmpdir(), `bin2dec-${name}-`));
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-const integrity = (file) => 'sha256-' + crypto.createHash('sha256').update(fs.readFileSync(file)).digest('base64');
-
-// The files named for their content, as the release names them
-// (page.<digest>.css): their names, by what they are.
-const contentNamed = /^(page|bin2dec)\.[0-9a-f]{16}\.(css|js|wasm|svg)$/;
-const named = (folder) => Object.fromEntries(fs.readdirSync(folder).filter((file) => contentNamed.test(file))
-	.map((file) => [file.replace(/\.[0-9a-f]{16}\./, '.'), file]));
 
 // Version B: a mark in each file the page runs on, each in its own
-// language (a WebAssembly custom section in the program), each file then
+// language (a WebAssembly custom section in the program), then each file
 // named for its new content, the page loading them by those names, and
-// the worker told of B's files as a version B.
+// the worker told of B's files, by the build's own command.
 function versionB() {
 	const folder = temporary('version-b');
-	fs.cpSync(released, folder, {recursive: true});
-	const files = named(folder);
-	const append = (file, text) => fs.appendFileSync(path.join(folder, files[file] || file), text);
+	fs.cpSync(plainFolder, folder, {recursive: true});
+	const append = (file, text) => fs.appendFileSync(path.join(folder, file), text);
 	append('page.css', ':root { --bin2dec-version: B; }\n');
 	append('page.js', "window.bin2decPageVersion = 'B';\n");
 	append('bin2dec.js', "window.bin2decProgramVersion = 'B';\n");
@@ -50,31 +45,12 @@ function versionB() {
 	append('bin2dec.svg', '<!-- B -->\n');
 	append('manifest.webmanifest', '\n');
 	const html = path.join(folder, 'index.html');
-	let text = fs.readFileSync(html, 'utf8')
-		.replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="bin2dec-version" content="B">');
-	const renamed = {};
-	for (const file of Object.values(files)) {
-		const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest('hex');
-		renamed[file] = file.replace(/\.[0-9a-f]{16}\./, `.${digest.slice(0, 16)}.`);
-		fs.renameSync(path.join(folder, file), path.join(folder, renamed[file]));
-		text = text.replaceAll(`"${file}"`, `"${renamed[file]}"`);
-	}
-	fs.writeFileSync(html, text);
-	const manifest = path.join(folder, 'manifest.webmanifest');
-	text = fs.readFileSync(manifest, 'utf8');
-	for (const [file, now] of Object.entries(renamed))
-		text = text.replaceAll(`"${file}"`, `"${now}"`);
-	fs.writeFileSync(manifest, text);
-	const worker = path.join(folder, 'sw.js');
-	text = fs.readFileSync(worker, 'utf8')
-		.replace(/const version = '[^']*';/, "const version = 'B';")
-		.replace(/^\t'([^']+)': 'sha256-[^']+',$/gm, (line, file) => {
-			const now = renamed[file] || file;
-			return `\t'${now}': '${integrity(path.join(folder, now))}',`;
-		});
-	if (!text.includes("const version = 'B';"))
-		throw new Error('sw.js: no version found to change');
-	fs.writeFileSync(worker, text);
+	fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
+		.replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="bin2dec-version" content="B">'));
+	const [command, ...args] = nameFiles;
+	const made = childProcess.spawnSync(command, [`-DFOLDER=${folder}`, '-DVERSION=B', ...args], {encoding: 'utf8'});
+	if (made.status !== 0)
+		throw new Error(`naming version B's files: ${made.stdout}${made.stderr}`);
 	return folder;
 }
 
@@ -296,7 +272,8 @@ async function main() {
 	// done, the next visit runs B whole.
 	await check('UploadFileByFileIndexFirst', {'Cache-Control': 'max-age=86400'}, async (open, server, visitor) => {
 		const installedPage = await installed(open);
-		const oldNames = Object.values(named(released));
+		// A's files named for their content: B has none of them.
+		const oldNames = fs.readdirSync(released).filter((file) => !fs.existsSync(path.join(folderB, file)));
 		publish(folderB, null, {only: ['index.html']});
 		const newVisitor = await visitor();
 		const fresh = await newVisitor();

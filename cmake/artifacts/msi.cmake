@@ -3,13 +3,11 @@
 # machine, under Program Files, a Start-menu shortcut, an entry in
 # Settings, Apps with its uninstaller, and bin2dec's fixed UpgradeCode, so
 # that a newer package replaces an older one; `msiexec /i FILE /qn`
-# installs it and `msiexec /x FILE /qn` removes it.  Made from
+# installs it and `msiexec /x FILE /qn` removes it.  Its texts are the
+# English ones: it is installed silently.  Made from
 # packaging/windows/bin2dec.wxs by packaging/windows/msi.sh.  Tested for
-# the program it holds; and under wine
-# in a prefix of its own (tests/msi_test.sh): installed silently
-# (msi.install), the platform's tables run on the installed program
-# (msi.tables), then removed silently, and an older version replaced by
-# this one (msi.remove).
+# the program it holds; and under wine in a prefix of its own
+# (msi.<platform>, tests/msi_test.sh).
 function(bin2dec_msi platform out)
 	string(TOLOWER ${BIN2DEC_${platform}_SYSTEM} system)
 	set(file bin2dec-${PROJECT_VERSION}-${system}-${BIN2DEC_${platform}_PROCESSOR}.msi)
@@ -20,11 +18,10 @@ function(bin2dec_msi platform out)
 		string(TOUPPER ${name} var)
 		bin2dec_needs_program(${var} ${tool} ${file})
 	endforeach()
-	# Windows Installer's name of the processor.
-	set(architecture x64)
+	bin2dec_architecture(MSI ${BIN2DEC_${platform}_PROCESSOR} architecture)
 	# The same files, as an older version that the tests replace.
 	set(older_version 0.0.1)
-	set(older ${BIN2DEC_RELEASE_WORK}/bin2dec-${older_version}.msi)
+	set(older ${BIN2DEC_RELEASE_WORK}/bin2dec-${older_version}-${platform}.msi)
 	set(make sh ${PROJECT_SOURCE_DIR}/packaging/windows/msi.sh)
 	set(inputs ${BIN2DEC_SOURCE_DATE_EPOCH} ${BIN2DEC_VENDOR} ${PROJECT_DESCRIPTION}
 		${PROJECT_SOURCE_DIR}/packaging/windows/bin2dec.wxs ${BIN2DEC_${platform}_PROGRAM}
@@ -38,15 +35,10 @@ function(bin2dec_msi platform out)
 		VERBATIM)
 
 	bin2dec_test_program(${file} bin2dec/bin2dec.exe ${platform})
-	set(prefix ${BIN2DEC_RELEASE_WORK}/msi-prefix)
-	set(launcher ${BIN2DEC_RELEASE_WORK}/run-msi)
+	set(prefix ${BIN2DEC_RELEASE_WORK}/msi-prefix-${platform})
+	set(launcher ${BIN2DEC_RELEASE_WORK}/run-msi-${platform})
 	bin2dec_write_launcher(${launcher} wine ${BIN2DEC_${platform}_PROCESSOR} "" ${prefix})
-	set(test sh ${PROJECT_SOURCE_DIR}/tests/msi_test.sh ${launcher} ${prefix} ${artifact})
-	add_test(NAME msi.install COMMAND ${test} install ${BIN2DEC_${platform}_PROGRAM})
-	add_test(NAME msi.remove COMMAND ${test} remove ${older} ${older_version})
-	set_tests_properties(msi.install PROPERTIES FIXTURES_SETUP msi)
-	set_tests_properties(msi.remove PROPERTIES FIXTURES_CLEANUP msi)
-	bin2dec_test_tables(msi ${launcher} "${prefix}/drive_c/Program Files/bin2dec/bin2dec.exe" msi
-		${BIN2DEC_${platform}_TABLES})
+	add_test(NAME msi.${platform} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/msi_test.sh ${launcher} ${prefix} ${artifact}
+		${PROJECT_VERSION} ${BIN2DEC_${platform}_PROGRAM} ${older} ${older_version})
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()

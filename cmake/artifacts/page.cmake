@@ -15,12 +15,9 @@
 # writes both as the zip is made; web/sw.js.in says how the worker
 # updates).
 # Tested unpacked: its program is the one built, and bin2dec.wasm.js holds
-# it too; in Chromium and Firefox, driven by puppeteer-core from npm
-# (pinned by tests/package-lock.json): opened from file:// and over HTTP
-# (tests/page_test.js), and hosted as it is really hosted, over HTTP:
-# updated to a new version, uploaded file by file, two copies on one host
-# (tests/page_update_test.js); and in WebKit, Safari's engine, driven
-# through WebKitWebDriver (tests/webkit_test.js).
+# it too; and in Chromium, Firefox and WebKit, by tests/page_test.js,
+# tests/page_update_test.js and tests/webkit_test.js (each says what it
+# shows in its header).
 #
 # The page's files, each named once: those index.html loads, each named
 # for its content in the zip; what the worker keeps for offline use, all
@@ -36,34 +33,38 @@ function(bin2dec_page platform out)
 	set(file ${folder}.zip)
 	bin2dec_needs_program(ZIP zip zip ${file})
 	bin2dec_needs_program(RSVG_CONVERT rsvg-convert librsvg2-bin ${file})
-	bin2dec_needs_program(NPM npm npm ${file})
 
 	set(program ${BIN2DEC_${platform}_PROGRAM})
 	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${program})
 	set(web ${PROJECT_SOURCE_DIR}/web)
 	set(svg ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
-	set(readmes ${BIN2DEC_RELEASE_WORK}/page-text/README.txt ${BIN2DEC_RELEASE_WORK}/page-text/LISEZMOI.txt)
-	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${BIN2DEC_RELEASE_WORK}/page-text/README.txt @ONLY)
-	bin2dec_translate(text ${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in fr
-		${BIN2DEC_RELEASE_WORK}/page-text/LISEZMOI.txt)
-	set(made ${BIN2DEC_RELEASE_WORK}/page)
+	set(work ${BIN2DEC_RELEASE_WORK}/page-${platform})
+	set(readmes ${work}/text/README.txt ${work}/text/LISEZMOI.txt)
+	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${work}/text/README.txt @ONLY)
+	bin2dec_translate(text ${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in fr ${work}/text/LISEZMOI.txt)
+	# The page's files under their plain names, as the tests take them to
+	# make a version of their own; then named for their content, zipped.
+	set(plain ${work}/plain)
+	set(made ${work}/named)
 	set(icons)
 	foreach(size IN LISTS BIN2DEC_PAGE_ICON_SIZES)
-		list(APPEND icons COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${made}/bin2dec-${size}.png ${svg})
+		list(APPEND icons COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${plain}/bin2dec-${size}.png ${svg})
 	endforeach()
 	string(REPLACE ";" "," digested "${BIN2DEC_PAGE_DIGESTED}")
 	string(REPLACE ";" "," cached "${BIN2DEC_PAGE_CACHED}")
+	set(name_files ${CMAKE_COMMAND} -DTEMPLATE=${web}/sw.js.in -DDIGESTED=${digested} -DCACHED=${cached}
+		-P ${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake)
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
-		COMMAND ${CMAKE_COMMAND} -E rm -rf ${made}
-		COMMAND ${CMAKE_COMMAND} -E make_directory ${made}
-		COMMAND ${CMAKE_COMMAND} -E copy ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest
-			${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes} ${made}
+		COMMAND ${CMAKE_COMMAND} -E rm -rf ${plain} ${made}
+		COMMAND ${CMAKE_COMMAND} -E make_directory ${plain}
+		COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js
+			${web}/manifest.webmanifest ${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes} ${plain}
 		# The .wasm as base64, in a script a page opened from its file can load.
 		COMMAND sh -c "{ printf 'window.bin2decWasm = \"' && base64 < \"$0\" | tr -d '\\n' && printf '\";\\n'; } > \"$1\""
-			${wasm} ${made}/bin2dec.wasm.js
+			${wasm} ${plain}/bin2dec.wasm.js
 		${icons}
-		COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION}
-			-DDIGESTED=${digested} -DCACHED=${cached} -P ${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake
+		COMMAND ${CMAKE_COMMAND} -E copy_directory ${plain} ${made}
+		COMMAND ${name_files} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION}
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
 		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest ${web}/sw.js.in
 			${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
@@ -82,41 +83,29 @@ function(bin2dec_page platform out)
 		${folder}/bin2dec.wasm.js "${folder}/bin2dec.[0-9a-f]*.wasm")
 	bin2dec_unpack(${file} unpacked)
 
-	# The browser driver of the page's tests, installed as the lock file has
-	# it, with the rest of the build.
-	set(npm ${CMAKE_BINARY_DIR}/npm)
-	configure_file(${PROJECT_SOURCE_DIR}/tests/package.json ${npm}/package.json COPYONLY)
-	configure_file(${PROJECT_SOURCE_DIR}/tests/package-lock.json ${npm}/package-lock.json COPYONLY)
-	add_custom_command(OUTPUT ${npm}/node_modules/.package-lock.json
-		COMMAND ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
-		WORKING_DIRECTORY ${npm}
-		DEPENDS ${npm}/package.json ${npm}/package-lock.json
-		COMMENT "npm ci: the browser driver of the page's tests"
-		VERBATIM)
-	add_custom_target(bin2dec_npm ALL DEPENDS ${npm}/node_modules/.package-lock.json)
 	# The page as it is downloaded, in each browser, opened from the file
-	# and over HTTP; and an update to a new version over HTTP.
+	# and over HTTP; as it is hosted, over HTTP, with a version B that the
+	# test makes from the plain files as the build names them; and in
+	# WebKit, through WebKitWebDriver, under an X server of its own.
+	set(tests)
 	foreach(browser chromium firefox)
 		find_program(browser_${browser} NAMES ${browser} ${browser}-esr)
 		if(NOT browser_${browser})
 			message(FATAL_ERROR "${browser} (Debian: ${browser}, or ${browser}-esr) is needed to test ${file}")
 		endif()
-		set(tests)
 		foreach(opened file http)
-			add_test(NAME page.${browser}.${opened} COMMAND node ${PROJECT_SOURCE_DIR}/tests/page_test.js
+			add_test(NAME page.${platform}.${browser}.${opened} COMMAND node ${PROJECT_SOURCE_DIR}/tests/page_test.js
 				${browser_${browser}} ${opened} ${unpacked}/${folder})
-			list(APPEND tests page.${browser}.${opened})
+			list(APPEND tests page.${platform}.${browser}.${opened})
 		endforeach()
-		add_test(NAME page.${browser}.update COMMAND node ${PROJECT_SOURCE_DIR}/tests/page_update_test.js
-			${browser_${browser}} ${unpacked}/${folder})
-		set_tests_properties(${tests} page.${browser}.update PROPERTIES
-			FIXTURES_REQUIRED ${file}
-			ENVIRONMENT NODE_PATH=${npm}/node_modules)
+		add_test(NAME page.${platform}.${browser}.update COMMAND node ${PROJECT_SOURCE_DIR}/tests/page_update_test.js
+			${browser_${browser}} ${unpacked}/${folder} ${plain} ${name_files})
+		list(APPEND tests page.${platform}.${browser}.update)
 	endforeach()
-	# In WebKit, through WebKitWebDriver, under an X server of its own.
 	bin2dec_needs_program(WEBKIT_WEBDRIVER WebKitWebDriver webkit2gtk-driver ${file})
 	bin2dec_needs_program(XVFB Xvfb xvfb ${file})
-	add_test(NAME page.webkit COMMAND node ${PROJECT_SOURCE_DIR}/tests/webkit_test.js ${unpacked}/${folder})
-	set_tests_properties(page.webkit PROPERTIES FIXTURES_REQUIRED ${file} ENVIRONMENT NODE_PATH=${npm}/node_modules)
+	add_test(NAME page.${platform}.webkit COMMAND node ${PROJECT_SOURCE_DIR}/tests/webkit_test.js ${unpacked}/${folder})
+	list(APPEND tests page.${platform}.webkit)
+	set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED ${file} ENVIRONMENT NODE_PATH=${BIN2DEC_NODE_MODULES})
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()

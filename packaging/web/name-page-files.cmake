@@ -1,12 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
-# Run by the page's command (cmake/artifacts/page.cmake) on FOLDER, which
-# holds the page's files under their plain names: gives each file that
-# index.html loads (DIGESTED, between commas) a name that carries its
-# content's digest (page.css becomes page.<digest>.css), writes
-# index.html, from web/index.html in SOURCE, and manifest.webmanifest,
-# already in FOLDER, with those names, and writes the worker sw.js, from
-# web/sw.js.in, for VERSION, keeping the files CACHED (plain names,
-# between commas).
+# Run by the page's command (cmake/artifacts/page.cmake), and by the
+# update test on a version of its own, on FOLDER, which holds the page's
+# files under their plain names: gives each file that index.html loads
+# (DIGESTED, between commas) a name that carries its content's digest
+# (page.css becomes page.<digest>.css), writes index.html and
+# manifest.webmanifest with those names, and writes the worker sw.js, from
+# TEMPLATE (web/sw.js.in), for VERSION, keeping the files CACHED (plain
+# names, between commas).
 #
 # A file's name, not a query, names its content, since ordinary hosting
 # ignores the query: a page whose index.html is newer than the rest of its
@@ -15,7 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 # as long as its server lets it.  The tags carry no integrity: Chromium
 # refuses every file so checked on a page opened from its file, which must
 # work from a double-click; the worker checks each file it keeps.
-file(READ ${SOURCE}/web/index.html page)
+file(READ ${FOLDER}/index.html page)
 file(READ ${FOLDER}/manifest.webmanifest manifest)
 string(REPLACE "," ";" DIGESTED "${DIGESTED}")
 string(REPLACE "," ";" CACHED "${CACHED}")
@@ -25,7 +25,7 @@ foreach(file IN LISTS DIGESTED)
 	string(REGEX REPLACE "^([^.]*)\\.(.*)$" "\\1.${digest}.\\2" named ${file})
 	string(FIND "${page}" "\"${file}\"" at)
 	if(at EQUAL -1)
-		message(FATAL_ERROR "web/index.html does not load ${file}")
+		message(FATAL_ERROR "index.html does not load ${file}")
 	endif()
 	file(RENAME ${FOLDER}/${file} ${FOLDER}/${named})
 	string(REPLACE "\"${file}\"" "\"${named}\"" page "${page}")
@@ -74,4 +74,4 @@ endforeach()
 string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 12 digest)
 set(BIN2DEC_PAGE_VERSION ${VERSION}-${digest})
-configure_file(${SOURCE}/web/sw.js.in ${FOLDER}/sw.js @ONLY)
+configure_file(${TEMPLATE} ${FOLDER}/sw.js @ONLY)
