@@ -39,8 +39,7 @@ installed() {
 		test -s "$files/$name" || fail "no $name in Program Files"
 	done
 	# Windows puts a per-machine package's shortcut in every user's menu;
-	# wine's msi in the installing user's, whatever ALLUSERS says (the msi
-	# kind's check sees that the package asks for every user's).
+	# wine's msi in the installing user's, whatever ALLUSERS says.
 	shortcut=$(find "$prefix/drive_c/ProgramData/$programs" "$prefix/drive_c/users"/*/AppData/Roaming/"$programs" \
 		-name bin2dec.lnk 2> /dev/null | head -n 1)
 	test -s "$shortcut" || fail "no Start-menu shortcut"
