@@ -52,7 +52,9 @@ function(bin2dec_page platform out)
 	endforeach()
 	string(REPLACE ";" "," digested "${BIN2DEC_PAGE_DIGESTED}")
 	string(REPLACE ";" "," cached "${BIN2DEC_PAGE_CACHED}")
-	set(name_files ${CMAKE_COMMAND} -DTEMPLATE=${web}/sw.js.in -DDIGESTED=${digested} -DCACHED=${cached}
+	# The command that names the files in a folder, after its folder and
+	# version (-DFOLDER, -DVERSION).
+	set(name_files -DTEMPLATE=${web}/sw.js.in -DDIGESTED=${digested} -DCACHED=${cached}
 		-P ${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake)
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${CMAKE_COMMAND} -E rm -rf ${plain} ${made}
@@ -64,7 +66,7 @@ function(bin2dec_page platform out)
 			${wasm} ${plain}/bin2dec.wasm.js
 		${icons}
 		COMMAND ${CMAKE_COMMAND} -E copy_directory ${plain} ${made}
-		COMMAND ${name_files} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION}
+		COMMAND ${CMAKE_COMMAND} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION} ${name_files}
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
 		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest ${web}/sw.js.in
 			${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
@@ -99,7 +101,7 @@ function(bin2dec_page platform out)
 			list(APPEND tests page.${platform}.${browser}.${opened})
 		endforeach()
 		add_test(NAME page.${platform}.${browser}.update COMMAND node ${PROJECT_SOURCE_DIR}/tests/page_update_test.js
-			${browser_${browser}} ${unpacked}/${folder} ${plain} ${name_files})
+			${browser_${browser}} ${unpacked}/${folder} ${plain} ${CMAKE_COMMAND} ${name_files})
 		list(APPEND tests page.${platform}.${browser}.update)
 	endforeach()
 	bin2dec_needs_program(WEBKIT_WEBDRIVER WebKitWebDriver webkit2gtk-driver ${file})
