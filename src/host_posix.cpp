@@ -40,7 +40,9 @@
 #include <cstddef>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -288,10 +290,7 @@ constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 bool is_stop(int sig)
 {
-	for (const int stop_signal : stop_signals)
-		if (sig == stop_signal)
-			return true;
-	return false;
+	return std::find(std::begin(stop_signals), std::end(stop_signals), sig) != std::end(stop_signals);
 }
 
 // A stop: the terminal given back, the program stopped by the signal it
