@@ -174,7 +174,8 @@ async function main() {
 		await first.close();
 		const next = await open();
 		expect('the next visit', await versions(next), all('B'));
-		expect('the caches', await next.evaluate(() => caches.keys()), [`bin2dec-B ${server.url}`]);
+		const versionOfB = /const version = '([^']*)';/.exec(fs.readFileSync(path.join(folderB, 'sw.js'), 'utf8'))[1];
+		expect('the caches', await next.evaluate(() => caches.keys()), [`bin2dec-${versionOfB} ${server.url}`]);
 		await next.reload();
 		expect('the next visit reloaded', await versions(next), all('B'));
 	});
