@@ -38,7 +38,7 @@ function(bin2dec_untranslated format master po var)
 		RESULT_VARIABLE failed OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
 	if(failed)
 		file(REMOVE_RECURSE ${work})
-		message(FATAL_ERROR "po4a-updatepo could not read ${master} with ${po}:\n${errors}")
+		message(FATAL_ERROR "po4a-updatepo could not read ${master} with ${po} (${failed}):\n${errors}")
 	endif()
 	# The fuzzy entries (a paragraph changed) and the empty ones (added).
 	execute_process(COMMAND ${BIN2DEC_MSGATTRIB} --no-obsolete --no-wrap --only-fuzzy ${work}/current.po
@@ -81,7 +81,7 @@ function(bin2dec_translate format master language output)
 			-M UTF-8 -L UTF-8 -k 100
 		RESULT_VARIABLE failed OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
 	if(failed OR NOT EXISTS ${translated})
-		message(FATAL_ERROR "po4a-translate could not translate ${master} with ${po}:\n${errors}")
+		message(FATAL_ERROR "po4a-translate could not translate ${master} with ${po} (${failed}):\n${errors}")
 	endif()
 	file(READ ${translated} text)
 	file(REMOVE ${translated})

@@ -34,7 +34,9 @@ fi
 
 # A packager's plain build, as distributions' build helpers run it: only a
 # compiler needed, no warning flags added, no tests built, and installed.
-cmake -S . -B build-plain -DCMAKE_BUILD_TYPE=Release > "$work/plain.log" 2>&1 &&
+# CMake looks for programs in /usr/bin whatever the PATH; here it keeps to
+# the PATH, so that what is out of reach is out of its reach too (po4a).
+cmake -S . -B build-plain -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=FALSE > "$work/plain.log" 2>&1 &&
 	cmake --build build-plain >> "$work/plain.log" 2>&1 &&
 	cmake --install build-plain --prefix "$work/prefix" >> "$work/plain.log" 2>&1 ||
 	{ tail -n 30 "$work/plain.log"; exit 1; }
