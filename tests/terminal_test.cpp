@@ -393,10 +393,18 @@ INSTANTIATE_TEST_SUITE_P(Pause, SignalDuringAPaste, testing::ValuesIn(signals_du
 // `kill %1`, which sends TERM then CONT): the terminal is the shell's, and
 // the program neither changes its settings nor writes to it.  Brought back
 // with `fg`, it takes the terminal again, and gives back the settings it
-// found first even where the shell left the wait's own in place (dash).
+// found first even where the shell left the wait's own in place (dash) or
+// put them back (fish).
+// What the shell does with the settings while the program is in the
+// background and as it brings it back: bash puts its own back, and
+// before that runs a line editor; dash leaves the wait's own all along;
+// fish runs its line editor, then puts back those it saved for the job,
+// the wait's own.
+enum class Shell { bash, dash, fish };
+
 struct Background : table::Row {
 	int signal_before_continue; // 0: none
-	bool shell_leaves_the_settings; // as dash does: the wait's own stay
+	Shell shell;
 };
 
 class ContinuedInBackground : public Terminal, public testing::WithParamInterface<Background> {};
@@ -406,9 +414,10 @@ TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
 	const Background &row = GetParam();
 	reach_the_pause();
 	ASSERT_NO_FATAL_FAILURE(stop_with(SIGSTOP));
+	const termios jobs = settings_now();
 	foreground('b');
-	termios shell_settings = settings_now();
-	if (!row.shell_leaves_the_settings) {
+	termios shell_settings = jobs;
+	if (row.shell != Shell::dash) {
 		shell_settings = before; // as a line editor has them
 		shell_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
 		set_settings(shell_settings);
@@ -435,9 +444,11 @@ TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
 	if (row.signal_before_continue != 0)
 		return;
 
-	// `fg`: the shell's own settings back, or none, then the program in front.
-	if (!row.shell_leaves_the_settings)
+	// `fg`: the shell's settings for the program, then the program in front.
+	if (row.shell == Shell::bash)
 		set_settings(before);
+	else if (row.shell == Shell::fish)
+		set_settings(jobs);
 	sleep_ms(person_ms);
 	foreground('f');
 	kill(pid, SIGCONT);
@@ -447,9 +458,10 @@ TEST_P(ContinuedInBackground, LeavesTheTerminalToTheShell)
 }
 
 const Background backgrounds[] = {
-	{{"CONT"}, 0, false},
-	{{"TERM_ThenCONT"}, SIGTERM, false},
-	{{"CONT_ShellLeavesTheSettings"}, 0, true},
+	{{"CONT"}, 0, Shell::bash},
+	{{"TERM_ThenCONT"}, SIGTERM, Shell::bash},
+	{{"CONT_InDash"}, 0, Shell::dash},
+	{{"CONT_InFish"}, 0, Shell::fish},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pause, ContinuedInBackground, testing::ValuesIn(backgrounds), table::RowName());
