@@ -24,6 +24,11 @@ cleanup() {
 trap cleanup EXIT
 . "$tests/dialogue.sh"
 
+# Without address-space randomisation, as tests/launcher.in says why.
+wine() {
+	setarch "$(uname -m)" -R wine "$@"
+}
+
 fail() {
 	echo "installer: $*" >&2
 	exit 1
