@@ -22,6 +22,7 @@ const named = (pattern) => fs.readdirSync(folder).find((file) => pattern.test(fi
 const program = named(/^bin2dec\.[0-9a-f]+\.wasm$/);
 const glue = named(/^bin2dec\.[0-9a-f]+\.js$/);
 const script = named(/^page\.[0-9a-f]+\.js$/);
+const stylesheet = named(/^page\.[0-9a-f]+\.css$/);
 
 const loading = 'Chargement du programme…';
 const fieldName = 'Saisie';
@@ -334,9 +335,10 @@ async function main() {
 		expect('what overflows', await overflow(page), {sideways: false, past: []});
 	}, {viewport: {width: 200, height: 600, isMobile: true, hasTouch: true}});
 
-	// A page unpacked without its program, or without its own script,
-	// says which file is missing and what to do, and takes no input.
-	for (const missing of [opened === 'http' ? program : 'bin2dec.wasm.js', script]) {
+	// A page unpacked without its program, its own script or its
+	// stylesheet says which file is missing and what to do, and takes no
+	// input.
+	for (const missing of [opened === 'http' ? program : 'bin2dec.wasm.js', script, stylesheet]) {
 		const incomplete = pageWithout(missing);
 		const incompleteServer = opened === 'http' ? await serve(incomplete) : null;
 		await check(`Without${missing}`, async (page) => {
@@ -425,6 +427,34 @@ async function main() {
 				await pressKey(page, key);
 			const lines = await transcriptEndingWith(page, ended);
 			expect(`after ${key}`, lines.slice(-2), [hint, ended]);
+			await pressKey(page, 'Enter');
+			await transcriptEndingWith(page, prompt);
+		}
+	});
+
+	// During the wait, a key ends it wherever the focus is: after a click
+	// on the heading, on the table, or a choice of text in the transcript
+	// (a long press, to copy the value).
+	await check('AKeyAnywhereEndsTheWait', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		for (const away of ['h1', '#cells', 'selection']) {
+			await page.keyboard.type('1 1 1 1 1 1 1 1', {delay: 5});
+			await pressKey(page, 'Enter');
+			await transcriptEndingWith(page, hint);
+			if (away === 'selection') {
+				await page.evaluate(() => {
+					document.activeElement.blur();
+					window.getSelection().selectAllChildren(document.getElementById('transcript'));
+				});
+			} else {
+				await page.click(away);
+			}
+			expect(`the focus after ${away}`, await page.evaluate(() => document.activeElement.id), '');
+			await pressKey(page, 'q');
+			const lines = await transcriptEndingWith(page, ended);
+			expect(`after ${away}`, lines.slice(-2), [hint, ended]);
+			await page.evaluate(() => window.getSelection().removeAllRanges());
+			await page.focus('#line');
 			await pressKey(page, 'Enter');
 			await transcriptEndingWith(page, prompt);
 		}

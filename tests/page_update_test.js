@@ -219,6 +219,23 @@ async function main() {
 		expect('the page, reloaded', await versions(page), all('B'));
 	});
 
+	// Another copy's page, in another folder of the host, holds nothing
+	// up: B, published to a/ alone, takes over a/'s only page when asked,
+	// while b/'s page stays open on A.
+	await check('AnotherCopysPageDoesNotHoldTheUpdate', {'Cache-Control': 'max-age=86400'}, async (open) => {
+		publish(released, longAgo, {folder: 'a'});
+		publish(released, longAgo, {folder: 'b'});
+		const a = await installed(open, 'a/index.html');
+		const b = await installed(open, 'b/index.html');
+		publish(folderB, null, {folder: 'a'});
+		await a.bringToFront();
+		await a.reload();
+		await statusSays(a, newVersion);
+		await Promise.all([a.waitForNavigation(), a.click('#update')]);
+		expect('a/, reloaded', await versions(a), all('B'));
+		expect('b/', await versions(b), all('A'));
+	});
+
 	// Every page opened while B waits says so once it has loaded, whether
 	// the worker's news comes before the program is compiled or after.
 	await check('EveryPageOpenedWhileTheNewVersionWaitsSaysSo', {'Cache-Control': 'max-age=86400'}, async (open) => {

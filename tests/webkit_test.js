@@ -107,6 +107,8 @@ async function webkit(display) {
 		runAsync: (script, ...args) => session('POST', '/execute/async', {script, args}),
 		size: (width, height) => session('POST', '/window/rect', {width, height}),
 		type: async (text) => session('POST', `/element/${await find('#line')}/value`, {text}),
+		// KEY pressed wherever the focus is.
+		pressWhereTheFocusIs: (key) => keyActions([{type: 'keyDown', value: key}, {type: 'keyUp', value: key}]),
 		// KEY, or MODIFIER+KEY, pressed in the field.
 		press: async (key) => {
 			const [modifier, pressed] = key.includes('+') ? key.split('+') : [null, key];
@@ -224,6 +226,17 @@ async function main() {
 		await transcriptEndingWith(prompt);
 		await perform([{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}]);
 		expect('transcript offline', await transcriptEndingWith(hint), oneLine);
+	});
+
+	// During the wait, a key ends it wherever the focus is: here after a
+	// click on the heading.
+	await check('AKeyAnywhereEndsTheWait', page, async () => {
+		await transcriptEndingWith(prompt);
+		await perform([{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}, {wait: hint}]);
+		await browser.click('h1');
+		expect('the focus after the click', await browser.run('return document.activeElement.id;'), '');
+		await browser.pressWhereTheFocusIs('q');
+		expect('transcript', (await transcriptEndingWith(ended)).slice(-2), [hint, ended]);
 	});
 
 	// Opened from its file: a dialogue, then a second run.

@@ -221,6 +221,19 @@
 			start();
 	}
 
+	// During the wait, a key ends it wherever the focus is: on the heading
+	// or the table after a click, on the page after a long press that
+	// chose text to copy.  The field's own keys are the field's (below).
+	document.addEventListener('keydown', (event) => {
+		if (state !== 'waiting' || event.target === field || event.isComposing || event.keyCode === 229 ||
+			!endsTheWait(event))
+			return;
+		if (!/^F\d/.test(event.key))
+			event.preventDefault();
+		field.focus();
+		endWait();
+	});
+
 	field.addEventListener('keydown', (event) => {
 		// An input method's keys (229) are its own; its text comes as input.
 		if (event.isComposing || event.keyCode === 229)
@@ -347,6 +360,9 @@
 	}
 
 	async function compile() {
+		// Deferred, this script runs once the stylesheet has come, or not.
+		if (getComputedStyle(document.documentElement).getPropertyValue('--bin2dec-stylesheet').trim() !== 'loaded')
+			throw new Error(document.querySelector('link[rel="stylesheet"]').getAttribute('href'));
 		if (typeof window.bin2dec !== 'function')
 			throw new Error(document.getElementById('glue').getAttribute('src'));
 		if (window.location.protocol === 'file:') {
