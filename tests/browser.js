@@ -20,13 +20,15 @@ const types = {
 // is not one of its files, each file with its Last-Modified, and 304 for a
 // request that has it already.  options: headers, more headers for every
 // answer; delays, milliseconds to wait before answering each path named;
-// gzip, true to send every file gzipped.  Resolves to {url, paths, bytes,
-// stop}: the folder's address, every path asked for, a function that
-// gives the bytes of every answer's body so far, and a function that
-// stops it, open connections too.
+// gzip, true to send every file gzipped.  Resolves to {url, paths, sent,
+// bytes, stop}: the folder's address, every path asked for, every path
+// answered with its file, a function that gives the bytes of every
+// answer's body so far, and a function that stops it, open connections
+// too.
 function serve(folder, {headers = {}, delays = {}, gzip = false} = {}) {
 	const root = path.resolve(folder);
 	const paths = [];
+	const sent = [];
 	let bytes = 0;
 	const server = http.createServer((request, response) => {
 		const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/\/$/, '/index.html');
@@ -48,6 +50,7 @@ function serve(folder, {headers = {}, delays = {}, gzip = false} = {}) {
 			}
 			const type = {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
 				'Last-Modified': modified.toUTCString()};
+			sent.push(name);
 			if (gzip) {
 				const body = zlib.gzipSync(fs.readFileSync(file), {level: 9});
 				bytes += body.length;
@@ -64,6 +67,7 @@ function serve(folder, {headers = {}, delays = {}, gzip = false} = {}) {
 	return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
 		url: `http://127.0.0.1:${server.address().port}/`,
 		paths,
+		sent,
 		bytes: () => bytes,
 		stop: () => new Promise((done) => {
 			server.close(done);

@@ -333,17 +333,58 @@ async function main() {
 	});
 
 	// A first visit, the worker's install included, downloads each file
-	// once: at most 1.15 times the bytes of the files asked for.
-	await check('FirstVisitDownloadsEachFileOnce', {}, async (open, server) => {
+	// once, whether the page is opened at its index.html or at its folder
+	// (which a server answers with index.html): no file is sent twice, and
+	// at most 1.15 times the bytes of the files asked for are.
+	for (const [name, address] of [['FirstVisitDownloadsEachFileOnce', 'index.html'],
+		['FirstVisitToTheFolderDownloadsEachFileOnce', '']]) {
+		await check(name, {}, async (open, server) => {
+			const page = await open(address);
+			expect('first visit', await versions(page), all('A'));
+			await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+			await sleep(500);
+			const files = [...new Set(server.paths)].map((file) => path.join(served, file)).filter((file) => fs.existsSync(file));
+			const bytes = files.reduce((sum, file) => sum + fs.statSync(file).size, 0);
+			console.log(`  served ${server.bytes()} bytes for ${bytes} bytes of ${files.length} files`);
+			expect('files sent twice', server.sent.filter((file, i) => server.sent.indexOf(file) !== i), []);
+			if (server.bytes() > 1.15 * bytes)
+				throw new Error(`served ${server.bytes()} bytes for ${bytes} bytes of files: ${server.paths.join(' ')}`);
+		});
+	}
+
+	// A host that adds to every page it serves (a banner, a counter): the
+	// worker still keeps the page, which works offline.
+	await check('HostAddsToIndexHtml', {}, async (open, server) => {
+		const html = path.join(served, 'index.html');
+		fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
+			.replace('</body>', '<div id="host-banner">Hébergé gratuitement</div>\n</body>'));
 		const page = await open();
-		expect('first visit', await versions(page), all('A'));
-		await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-		await sleep(500);
-		const files = [...new Set(server.paths)].map((name) => path.join(served, name)).filter((file) => fs.existsSync(file));
-		const bytes = files.reduce((sum, file) => sum + fs.statSync(file).size, 0);
-		console.log(`  served ${server.bytes()} bytes for ${bytes} bytes of ${files.length} files`);
-		if (server.bytes() > 1.15 * bytes)
-			throw new Error(`served ${server.bytes()} bytes for ${bytes} bytes of files: ${server.paths.join(' ')}`);
+		expect('the worker ready', await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+			new Promise((resolve) => setTimeout(() => resolve(false), 10000))])), true);
+		await page.reload();
+		expect('run by its worker', await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+		await server.stop();
+		const offline = await open();
+		expect('offline', await versions(offline), all('A'));
+		expect('the banner, offline', await offline.evaluate(() => document.getElementById('host-banner') !== null), true);
+	});
+
+	// The page's cache lost (cleared under storage pressure, or by the
+	// user): the next visit that reaches the server fills it again, and
+	// the page works offline once more.
+	await check('LostCacheFilledAgainOnTheNextVisit', {}, async (open, server) => {
+		const page = await installed(open);
+		const kept = () => caches.keys().then((names) => names.length === 1 ? caches.open(names[0])
+			.then((cache) => cache.keys()).then((files) => files.length) : 0);
+		const files = await page.evaluate(kept);
+		await page.evaluate(() => caches.keys().then((names) => Promise.all(names.map((name) => caches.delete(name)))));
+		await page.reload();
+		expect('the visit after', await versions(page), all('A'));
+		await page.waitForFunction((count) => caches.keys().then((names) => names.length === 1 ? caches.open(names[0])
+			.then((cache) => cache.keys()).then((now) => now.length === count) : false), {timeout: 20000, polling: 100}, files);
+		await server.stop();
+		await page.reload();
+		expect('offline', await versions(page), all('A'));
 	});
 
 	await close();
