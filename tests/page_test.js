@@ -311,22 +311,31 @@ async function main() {
 		expect('transcript after a tap', await transcriptEndingWith(page, ended), [...first, ended]);
 	}, {viewport: phone});
 
-	// A megabyte pasted at once, one line after another: answered at once,
-	// with every line in the transcript.
+	// A megabyte pasted at once, one line after another: answered, with
+	// the transcript's scrollback bounded as a terminal's (its oldest
+	// lines gone, at most 3000 kept), and the next run answers as any.
 	await check('MegabytePaste', async (page) => {
 		await transcriptEndingWith(page, prompt);
 		const line = '1 0 1 0 1 0 1 0';
 		const lines = 1024 * 1024 / (line.length + 1);
-		const start = Date.now();
+		let start = Date.now();
 		await pasteText(page, `${line}\n`.repeat(lines));
 		await page.waitForFunction((text) => document.getElementById('transcript').textContent.endsWith(text),
 			{timeout: 20000, polling: 100}, hint);
 		console.log(`  answered ${Date.now() - start} ms after the paste`);
+		await sleep(100); // a frame, which bounds the scrollback
 		const summary = await page.$eval('#transcript', (element) => {
 			const all = element.textContent.split('\n');
-			return {count: all.length, first: all.slice(0, 2), last: all.slice(-3)};
+			return {count: all.length, some: all.slice(0, -4).every((text) => text === '1 0 1 0 1 0 1 0'),
+				last: all.slice(-4)};
 		});
-		expect('transcript', summary, {count: lines + 4, first: [prompt, line], last: [label, '170', hint]});
+		expect('transcript', summary, {count: 3001, some: true, last: [line, label, '170', hint]});
+		start = Date.now();
+		await pressKey(page, 'q');
+		await transcriptEndingWith(page, ended);
+		await pressKey(page, 'Enter');
+		await transcriptEndingWith(page, prompt);
+		console.log(`  the key, then the next run's prompt, ${Date.now() - start} ms`);
 	});
 
 	// From 200 px wide up, nothing is cut off and nothing scrolls sideways.

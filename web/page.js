@@ -38,19 +38,52 @@
 	field.focus();
 
 	// The transcript: what the program wrote and every line handed to it,
-	// in order, as text: nothing in it can change the page.
-	// The newest line is scrolled into view once a frame, not once a
-	// line: each scroll lays the whole transcript out.
-	let scrolling = false;
+	// in order, as text: nothing in it can change the page.  Like a
+	// terminal's, its scrollback is bounded: the oldest lines go once it
+	// holds more than scrollbackLines lines or scrollbackCharacters
+	// characters, so that a megabyte pasted at once costs the page no more
+	// than a screenful.  Once a frame, before the browser lays it out, it
+	// is cut to that bound and its newest line scrolled into view: each
+	// layout is of the whole transcript.
+	const scrollbackLines = 3000;
+	const scrollbackCharacters = 200000;
+	let lines = 0; // the line ends in the transcript
+	let characters = 0;
+	let framing = false;
+	const lineEnds = (text) => text.split('\n').length - 1;
 	function show(text) {
 		transcript.append(text);
-		if (scrolling)
+		lines += lineEnds(text);
+		characters += text.length;
+		if (framing)
 			return;
-		scrolling = true;
+		framing = true;
 		window.requestAnimationFrame(() => {
-			scrolling = false;
+			framing = false;
+			keepTheScrollback();
 			transcript.scrollTop = transcript.scrollHeight;
 		});
+	}
+
+	// Drops the oldest text past the bound: the lines over it, whole, and
+	// at least the characters over it.
+	function keepTheScrollback() {
+		while (lines > scrollbackLines || characters > scrollbackCharacters) {
+			const oldest = transcript.firstChild;
+			const text = oldest.data;
+			let cut = 0;
+			for (let over = lines - scrollbackLines; over > 0 && cut < text.length; over--) {
+				const end = text.indexOf('\n', cut);
+				cut = end === -1 ? text.length : end + 1;
+			}
+			cut = Math.min(text.length, Math.max(cut, characters - scrollbackCharacters));
+			if (cut === text.length)
+				oldest.remove();
+			else
+				oldest.data = text.slice(cut);
+			lines -= lineEnds(text.slice(0, cut));
+			characters -= cut;
+		}
 	}
 
 	// running: the program reads what is typed (or is about to start);
