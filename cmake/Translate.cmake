@@ -6,7 +6,7 @@
 # added since fails the configure, named, so that a stale translation is
 # never shipped.  After a change to the English, bring the catalogue up to
 # date, translate what it marks fuzzy or leaves empty, and drop the marks:
-#   po4a-updatepo -f FORMAT -m TEXT -p po/fr.po
+#   po4a-updatepo -f FORMAT -m TEXT -p po/fr.po -M UTF-8 --msgmerge-opt --no-wrap
 # (FORMAT is man for the manual, text for a README).
 
 find_program(BIN2DEC_PO4A_TRANSLATE po4a-translate)
@@ -71,7 +71,7 @@ function(bin2dec_translate format master language output)
 	bin2dec_untranslated(${format} ${master} ${po} left)
 	if(left)
 		message(FATAL_ERROR "The ${language} translation of ${master} is behind the English: "
-			"bring ${po} up to date (po4a-updatepo -f ${format} -m ${master} -p ${po}) and translate "
+			"bring ${po} up to date (po4a-updatepo -f ${format} -m ${master} -p ${po} -M UTF-8 --msgmerge-opt --no-wrap) and translate "
 			"these paragraphs, changed or added since:\n${left}")
 	endif()
 	set_property(GLOBAL APPEND PROPERTY BIN2DEC_TRANSLATED "${format}:${language}:${master}")
