@@ -1,6 +1,8 @@
 // What the web page's tests do on the page in every browser (page_test.js
 // in Chromium and Firefox, webkit_test.js in WebKit), each case a row:
-// what a person does, step by step, and what the page then shows.
+// what a person does, step by step, and what the page then shows; and
+// runCases, which runs them all on any browser's driver, so that a case is
+// written once for every engine.
 'use strict';
 const {prompt, label, hint} = require('./dialogue.js');
 
@@ -69,4 +71,130 @@ const cellCases = [
 		wait(ended), press('Enter')], last: prompt, cells: zeros, sum: ''},
 ];
 
-module.exports = {ended, dialogues, zeros, cellCases};
+// The widest cells at a phone's width: nothing may scroll sideways.
+const narrow = {width: 320, height: 640, isMobile: true, hasTouch: true};
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+const expect = (what, found, wanted) => {
+	if (JSON.stringify(found) !== JSON.stringify(wanted))
+		throw new Error(`${what}:\n    found  ${JSON.stringify(found)}\n    wanted ${JSON.stringify(wanted)}`);
+};
+
+// What a case does with the page, through a driver of the browser's own:
+//   type(text), press(key) (or 'Modifier+key'), in the field;
+//   pressWhereTheFocusIs(key); click(selector); paste(text), into the
+//   focused element, as the browser hands a paste to it;
+//   run(body): the value of a function of that body run in the page.
+const transcriptOf = (driver) => driver.run(`const lines = document.getElementById('transcript').textContent.split('\\n');
+	if (lines[lines.length - 1] === '') lines.pop();
+	return lines;`);
+
+// Waits until the transcript's last line is LAST: its lines then.
+async function transcriptEndingWith(driver, last) {
+	for (let waited = 0; waited < 20000; waited += 50) {
+		const lines = await transcriptOf(driver);
+		if (lines[lines.length - 1] === last)
+			return lines;
+		await sleep(50);
+	}
+	return transcriptOf(driver);
+}
+
+// The table's cells, its sum and, if shown, the line of the program's own
+// value (in this order, whatever order a driver gives them in).
+async function cellTable(driver) {
+	const {cells, sum, wrapped} = await driver.run(`return {
+		cells: [...document.querySelectorAll('#cells td')].map((cell) => cell.textContent),
+		sum: document.getElementById('sum').textContent,
+		wrapped: document.getElementById('wrapped').hidden ? '' : document.getElementById('wrapped').textContent,
+	};`);
+	return {cells, sum, wrapped};
+}
+
+// Whether the page scrolls sideways, and the elements past its right edge.
+async function overflow(driver) {
+	const {sideways, past} = await driver.run(`const width = document.documentElement.clientWidth;
+		const past = [...document.querySelectorAll('body *')]
+			.filter((element) => element.getBoundingClientRect().right > width + 0.5)
+			.map((element) => element.id || element.tagName);
+		return {sideways: document.documentElement.scrollWidth > width, past};`);
+	return {sideways, past};
+}
+
+async function perform(driver, steps) {
+	for (const step of steps) {
+		if (step.wait !== undefined)
+			await transcriptEndingWith(driver, step.wait);
+		else if (step.type !== undefined)
+			await driver.type(step.type);
+		else if (step.press !== undefined)
+			await driver.press(step.press);
+		else if (step.click !== undefined)
+			await driver.click(step.click);
+		else
+			await driver.paste(step.paste);
+	}
+}
+
+// Runs every case through CHECK(name, run, options), which opens the page
+// afresh (at options.viewport's size, if given), calls run(driver) and
+// reports.  TYPES(text) says whether the driver can type TEXT.
+async function runCases(check, types = () => true) {
+	for (const dialogue of dialogues) {
+		const typed = dialogue.steps.filter((step) => step.type !== undefined).map((step) => step.type);
+		if (!typed.every(types)) {
+			console.log(`skipped: ${dialogue.name} (this browser's driver cannot type it)`);
+			continue;
+		}
+		await check(dialogue.name, async (driver) => {
+			await transcriptEndingWith(driver, prompt);
+			await perform(driver, dialogue.steps);
+			expect('transcript', await transcriptEndingWith(driver, dialogue.last || hint), dialogue.transcript);
+		});
+	}
+
+	// The cells and the sum, as the program holds them; at 320 px wide the
+	// widest of them fits with nothing scrolling sideways.
+	for (const cellCase of cellCases) {
+		await check(cellCase.name, async (driver) => {
+			await transcriptEndingWith(driver, prompt);
+			expect('the cells at the start', (await cellTable(driver)).cells, zeros);
+			await perform(driver, cellCase.steps);
+			await transcriptEndingWith(driver, cellCase.last || hint);
+			let shown;
+			for (let waited = 0; waited < 5000; waited += 50) {
+				shown = await cellTable(driver);
+				if (shown.cells.join() === cellCase.cells.join())
+					break;
+				await sleep(50);
+			}
+			shown.wrapped = shown.wrapped.slice(0, (cellCase.wrapped || '').length);
+			expect('the table', shown, {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''});
+			if (cellCase.wrapped)
+				expect('what overflows at 320 px', await overflow(driver), {sideways: false, past: []});
+		}, cellCase.wrapped ? {viewport: narrow} : {});
+	}
+
+	// During the wait, a key ends it wherever the focus is: after a click
+	// on the heading, on the table, or a choice of text in the transcript
+	// (a long press, to copy the value).
+	await check('AKeyAnywhereEndsTheWait', async (driver) => {
+		await transcriptEndingWith(driver, prompt);
+		for (const away of ['h1', '#cells', 'selection']) {
+			await perform(driver, [type('1 1 1 1 1 1 1 1'), press('Enter'), {wait: hint}]);
+			if (away === 'selection')
+				await driver.run(`document.activeElement.blur();
+					window.getSelection().selectAllChildren(document.getElementById('transcript'));`);
+			else
+				await driver.click(away);
+			expect(`the focus after ${away}`, await driver.run('return document.activeElement.id;'), '');
+			await driver.pressWhereTheFocusIs('q');
+			const lines = await transcriptEndingWith(driver, ended);
+			expect(`after ${away}`, lines.slice(-2), [hint, ended]);
+			await driver.run('window.getSelection().removeAllRanges();');
+			await perform(driver, [press('Enter'), {wait: prompt}]);
+		}
+	});
+}
+
+module.exports = {ended, expect, sleep, overflow, transcriptEndingWith, perform, runCases};

@@ -3,7 +3,8 @@
 // in headless Chromium or Firefox driven by puppeteer-core, text entered
 // as people enter it: keys, and text that comes with no key (phone
 // keyboards, input methods, dictation).  Each case opens the page afresh
-// and compares the console's transcript, line by line.  Any page error,
+// and compares the console's transcript, line by line; the cases every
+// browser runs (page_cases.js) among them.  Any page error,
 // any message on the console and any request for something that is not
 // one of the page's own files fail it.
 // Usage: node page_test.js BROWSER file|http PAGE
@@ -13,7 +14,7 @@ const os = require('os');
 const path = require('path');
 const {serve, launch, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {ended, dialogues, zeros, cellCases} = require('./page_cases.js');
+const {ended, expect, sleep, overflow, runCases} = require('./page_cases.js');
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
@@ -90,50 +91,6 @@ async function pressKey(page, key) {
 		await page.keyboard.up(k);
 }
 
-async function perform(page, steps) {
-	for (const step of steps) {
-		if (step.wait !== undefined)
-			await transcriptEndingWith(page, step.wait);
-		else if (step.type !== undefined)
-			await page.keyboard.type(step.type, {delay: 20});
-		else if (step.press !== undefined)
-			await pressKey(page, step.press);
-		else if (step.click !== undefined)
-			await page.click(step.click);
-		else
-			await pasteText(page, step.paste);
-	}
-}
-
-const expect = (what, found, wanted) => {
-	if (JSON.stringify(found) !== JSON.stringify(wanted))
-		throw new Error(`${what}:\n    found  ${JSON.stringify(found)}\n    wanted ${JSON.stringify(wanted)}`);
-};
-
-// What sticks out of a page WIDTH wide: whether it scrolls sideways, and
-// the elements past its right edge.
-function overflow(page) {
-	return page.evaluate(() => {
-		const width = document.documentElement.clientWidth;
-		const past = [...document.querySelectorAll('body *')]
-			.filter((element) => element.getBoundingClientRect().right > width + 0.5)
-			.map((element) => element.id || element.tagName);
-		return {sideways: document.documentElement.scrollWidth > width, past};
-	});
-}
-
-// The table's cells, its sum and, if shown, the line of the program's own
-// value.
-function cellTable(page) {
-	return page.evaluate(() => ({
-		cells: [...document.querySelectorAll('#cells td')].map((cell) => cell.textContent),
-		sum: document.getElementById('sum').textContent,
-		wrapped: document.getElementById('wrapped').hidden ? '' : document.getElementById('wrapped').textContent,
-	}));
-}
-
-const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
 // A copy of the page without FILE, as an incomplete unpacking leaves it.
 function pageWithout(file) {
 	const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-page-'));
@@ -193,32 +150,23 @@ async function main() {
 		console.log(`${problems.length > 0 ? 'FAILED' : 'ok'}: ${name}`);
 	}
 
-	for (const dialogue of dialogues) {
-		await check(dialogue.name, async (page) => {
-			await transcriptEndingWith(page, prompt);
-			await perform(page, dialogue.steps);
-			expect('transcript', await transcriptEndingWith(page, dialogue.last || hint), dialogue.transcript);
-		});
-	}
-
-	// The cells and the sum, as the program holds them; at 320 px wide the
-	// widest of them fits with nothing scrolling sideways.
-	for (const cellCase of cellCases) {
-		await check(cellCase.name, async (page) => {
-			await transcriptEndingWith(page, prompt);
-			expect('the cells at the start', (await cellTable(page)).cells, zeros);
-			await perform(page, cellCase.steps);
-			await transcriptEndingWith(page, cellCase.last || hint);
-			await page.waitForFunction((cells) => [...document.querySelectorAll('#cells td')]
-				.map((cell) => cell.textContent).join() === cells.join(), {timeout: 5000, polling: 50}, cellCase.cells)
-				.catch(() => {});
-			const shown = await cellTable(page);
-			shown.wrapped = shown.wrapped.slice(0, (cellCase.wrapped || '').length);
-			expect('the table', shown, {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''});
-			if (cellCase.wrapped)
-				expect('what overflows at 320 px', await overflow(page), {sideways: false, past: []});
-		}, cellCase.wrapped ? {viewport: {width: 320, height: 640, isMobile: true, hasTouch: true}} : {});
-	}
+	// The cases every browser runs (page_cases.js), driven here through
+	// the page's keyboard, mouse and scripts.
+	const driverOf = (page) => ({
+		type: async (text) => {
+			await page.focus('#line');
+			await page.keyboard.type(text, {delay: 20});
+		},
+		press: async (key) => {
+			await page.focus('#line');
+			await pressKey(page, key);
+		},
+		pressWhereTheFocusIs: (key) => pressKey(page, key),
+		click: (selector) => page.click(selector),
+		paste: (text) => pasteText(page, text),
+		run: (body) => page.evaluate(`(() => { ${body} })()`),
+	});
+	await runCases((name, run, options) => check(name, (page) => run(driverOf(page)), options));
 
 	// On a phone, each way text reaches the field, then Enter.  Firefox's
 	// driver has no DevTools protocol: there, keys and inserted text.
@@ -341,7 +289,7 @@ async function main() {
 	// From 200 px wide up, nothing is cut off and nothing scrolls sideways.
 	await check('NarrowestWidth', async (page) => {
 		await transcriptEndingWith(page, prompt);
-		expect('what overflows', await overflow(page), {sideways: false, past: []});
+		expect('what overflows', await overflow(driverOf(page)), {sideways: false, past: []});
 	}, {viewport: {width: 200, height: 600, isMobile: true, hasTouch: true}});
 
 	// A page unpacked without its program, its own script or its
@@ -436,34 +384,6 @@ async function main() {
 				await pressKey(page, key);
 			const lines = await transcriptEndingWith(page, ended);
 			expect(`after ${key}`, lines.slice(-2), [hint, ended]);
-			await pressKey(page, 'Enter');
-			await transcriptEndingWith(page, prompt);
-		}
-	});
-
-	// During the wait, a key ends it wherever the focus is: after a click
-	// on the heading, on the table, or a choice of text in the transcript
-	// (a long press, to copy the value).
-	await check('AKeyAnywhereEndsTheWait', async (page) => {
-		await transcriptEndingWith(page, prompt);
-		for (const away of ['h1', '#cells', 'selection']) {
-			await page.keyboard.type('1 1 1 1 1 1 1 1', {delay: 5});
-			await pressKey(page, 'Enter');
-			await transcriptEndingWith(page, hint);
-			if (away === 'selection') {
-				await page.evaluate(() => {
-					document.activeElement.blur();
-					window.getSelection().selectAllChildren(document.getElementById('transcript'));
-				});
-			} else {
-				await page.click(away);
-			}
-			expect(`the focus after ${away}`, await page.evaluate(() => document.activeElement.id), '');
-			await pressKey(page, 'q');
-			const lines = await transcriptEndingWith(page, ended);
-			expect(`after ${away}`, lines.slice(-2), [hint, ended]);
-			await page.evaluate(() => window.getSelection().removeAllRanges());
-			await page.focus('#line');
 			await pressKey(page, 'Enter');
 			await transcriptEndingWith(page, prompt);
 		}

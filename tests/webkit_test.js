@@ -2,9 +2,9 @@
 // WebKit): PAGE (the unzipped folder) in WebKitGTK's MiniBrowser, under
 // Xvfb, driven through WebKitWebDriver by the W3C WebDriver protocol,
 // which a few calls of this script speak.  Over HTTP, from a small static
-// server started here: the dialogues and the table of the program's cells
-// of the other browsers' tests (page_cases.js), then the page run by its
-// worker, reloaded with the server gone; and opened from its file.
+// server started here: the cases every browser runs (page_cases.js), on a
+// driver of WebDriver's calls, then the page run by its worker, reloaded
+// with the server gone; and opened from its file.
 // Usage: node webkit_test.js PAGE
 'use strict';
 const {spawn} = require('child_process');
@@ -13,17 +13,11 @@ const net = require('net');
 const path = require('path');
 const {serve, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {ended, dialogues, zeros, cellCases} = require('./page_cases.js');
+const {ended, expect, sleep, transcriptEndingWith, perform, runCases} = require('./page_cases.js');
 
 const folder = path.resolve(process.argv[2]);
 const element = 'element-6066-11e4-a52e-4f735466cecf'; // WebDriver's key for an element
 const keys = {Enter: '\uE007', Backspace: '\uE003', Control: '\uE009'};
-
-const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-const expect = (what, found, wanted) => {
-	if (JSON.stringify(found) !== JSON.stringify(wanted))
-		throw new Error(`${what}:\n    found  ${JSON.stringify(found)}\n    wanted ${JSON.stringify(wanted)}`);
-};
 
 // MiniBrowser, where Debian puts it for this machine's processor.
 function miniBrowser() {
@@ -130,42 +124,20 @@ async function main() {
 	await browser.size(1024, 768);
 	const failures = [];
 
-	const transcript = () => browser.run(`const lines = document.getElementById('transcript').textContent.split('\\n');
-		if (lines[lines.length - 1] === '') lines.pop();
-		return lines;`);
-	// Waits until the transcript's last line is LAST: its lines then.
-	async function transcriptEndingWith(last) {
-		for (let waited = 0; waited < 20000; waited += 50) {
-			const lines = await transcript();
-			if (lines[lines.length - 1] === last)
-				return lines;
-			await sleep(50);
-		}
-		return transcript();
-	}
-	const cellTable = () => browser.run(`return {
-		cells: [...document.querySelectorAll('#cells td')].map((cell) => cell.textContent),
-		sum: document.getElementById('sum').textContent,
-		wrapped: document.getElementById('wrapped').hidden ? '' : document.getElementById('wrapped').textContent,
-	};`);
-
-	async function perform(steps) {
-		for (const step of steps) {
-			if (step.wait !== undefined)
-				await transcriptEndingWith(step.wait);
-			else if (step.type !== undefined)
-				await browser.type(step.type);
-			else if (step.press !== undefined)
-				await browser.press(step.press);
-			else if (step.click !== undefined)
-				await browser.click(step.click);
-			else
-				await browser.run(`const data = new DataTransfer();
-					data.setData('text/plain', arguments[0]);
-					document.activeElement.dispatchEvent(new ClipboardEvent('paste',
-						{clipboardData: data, bubbles: true, cancelable: true}));`, step.paste);
-		}
-	}
+	// What a person does, through WebDriver: keys and text in the field
+	// (WebDriver sends them to an element), a paste as the browser hands
+	// it to the focused element.
+	const driver = {
+		type: (text) => browser.type(text),
+		press: (key) => browser.press(key),
+		pressWhereTheFocusIs: (key) => browser.pressWhereTheFocusIs(key),
+		click: (selector) => browser.click(selector),
+		paste: (text) => browser.run(`const data = new DataTransfer();
+			data.setData('text/plain', arguments[0]);
+			document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+				{clipboardData: data, bubbles: true, cancelable: true}));`, text),
+		run: (body) => browser.run(body),
+	};
 
 	// Runs one case on the page opened anew at URL.
 	async function check(name, url, run) {
@@ -183,70 +155,42 @@ async function main() {
 
 	const server = await serve(folder);
 	const page = server.url + 'index.html';
-	for (const dialogue of dialogues) {
-		// WebKitWebDriver types no character outside Unicode's first plane,
-		// as an emoji is: the field never gets what that row types.
-		if (dialogue.steps.some((step) => /[\u{10000}-\u{10ffff}]/u.test(step.type || ''))) {
-			console.log(`skipped: ${dialogue.name} (WebKitWebDriver types no emoji)`);
-			continue;
+	// The cases every browser runs (page_cases.js), at the size each asks
+	// for.  WebKitWebDriver types no character outside Unicode's first
+	// plane, as an emoji is: the field never gets it.
+	await runCases((name, run, {viewport} = {}) => check(name, page, async () => {
+		if (viewport)
+			await browser.size(viewport.width, viewport.height);
+		try {
+			await run(driver);
+		} finally {
+			if (viewport)
+				await browser.size(1024, 768);
 		}
-		await check(dialogue.name, page, async () => {
-			await transcriptEndingWith(prompt);
-			await perform(dialogue.steps);
-			expect('transcript', await transcriptEndingWith(dialogue.last || hint), dialogue.transcript);
-		});
-	}
-	for (const cellCase of cellCases) {
-		await check(cellCase.name, page, async () => {
-			await transcriptEndingWith(prompt);
-			expect('the cells at the start', (await cellTable()).cells, zeros);
-			await perform(cellCase.steps);
-			await transcriptEndingWith(cellCase.last || hint);
-			let shown;
-			for (let waited = 0; waited < 5000; waited += 50) {
-				shown = await cellTable();
-				if (shown.cells.join() === cellCase.cells.join())
-					break;
-				await sleep(50);
-			}
-			expect('the table', {cells: shown.cells, sum: shown.sum, wrapped: shown.wrapped.slice(0, (cellCase.wrapped || '').length)},
-				{cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''});
-		});
-	}
+	}), (text) => !/[\u{10000}-\u{10ffff}]/u.test(text));
 
 	// Run by its worker, the page opens again with the server gone.
 	const oneLine = [prompt, '1 0 1 0 1 0 1 0', label, '170', hint];
 	await check('ReloadedOffline', page, async () => {
-		await transcriptEndingWith(prompt);
+		await transcriptEndingWith(driver, prompt);
 		await browser.runAsync('navigator.serviceWorker.ready.then(() => arguments[0](true));');
 		await browser.refresh();
 		expect('run by its worker', await browser.run('return navigator.serviceWorker.controller !== null;'), true);
 		await server.stop();
 		await browser.refresh();
-		await transcriptEndingWith(prompt);
-		await perform([{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}]);
-		expect('transcript offline', await transcriptEndingWith(hint), oneLine);
-	});
-
-	// During the wait, a key ends it wherever the focus is: here after a
-	// click on the heading.
-	await check('AKeyAnywhereEndsTheWait', page, async () => {
-		await transcriptEndingWith(prompt);
-		await perform([{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}, {wait: hint}]);
-		await browser.click('h1');
-		expect('the focus after the click', await browser.run('return document.activeElement.id;'), '');
-		await browser.pressWhereTheFocusIs('q');
-		expect('transcript', (await transcriptEndingWith(ended)).slice(-2), [hint, ended]);
+		await transcriptEndingWith(driver, prompt);
+		await perform(driver, [{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}]);
+		expect('transcript offline', await transcriptEndingWith(driver, hint), oneLine);
 	});
 
 	// Opened from its file: a dialogue, then a second run.
 	await check('OpenedFromItsFile', `file://${folder}/index.html`, async () => {
-		await transcriptEndingWith(prompt);
-		await perform([{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}]);
-		expect('transcript', await transcriptEndingWith(hint), oneLine);
-		await perform([{type: 'q'}, {wait: ended}, {press: 'Enter'}, {wait: prompt}, {type: '1 1'}, {press: 'Enter'},
+		await transcriptEndingWith(driver, prompt);
+		await perform(driver, [{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}]);
+		expect('transcript', await transcriptEndingWith(driver, hint), oneLine);
+		await perform(driver, [{type: 'q'}, {wait: ended}, {press: 'Enter'}, {wait: prompt}, {type: '1 1'}, {press: 'Enter'},
 			{press: 'Control+d'}]);
-		expect('second run', await transcriptEndingWith(hint), [...oneLine, ended, prompt, '1 1', label, '192', hint]);
+		expect('second run', await transcriptEndingWith(driver, hint), [...oneLine, ended, prompt, '1 1', label, '192', hint]);
 	});
 
 	await browser.close();
