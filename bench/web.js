@@ -11,7 +11,10 @@
 //   - what a first visit downloads, served gzipped (gzip -9) with only
 //     each file's Last-Modified, as ordinary hosting serves it: every byte
 //     the server sends, to the page, the browser and the page's worker,
-//     beside the files asked for, each counted once.
+//     beside the files asked for, each counted once;
+//   - a megabyte of lines pasted at once into the field: the time from the
+//     paste to the hint, and from the key that ends the wait to the next
+//     run's prompt, the median of 3, in each browser.
 // Usage: NODE_PATH=<node_modules> node bench/web.js PAGE
 // (PAGE: the unzipped page)
 'use strict';
@@ -20,7 +23,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {serve, launch} = require('../tests/browser.js');
-const {prompt} = require('../tests/dialogue.js');
+const {prompt, hint} = require('../tests/dialogue.js');
 
 const pageFolder = path.resolve(process.argv[2]);
 const visits = 9;
@@ -69,9 +72,39 @@ async function visit(browser, url, worker, network) {
 	return {toPrompt, ...steps};
 }
 
+// A megabyte of lines pasted at once: milliseconds from the paste to the
+// hint, then from the key that ends the wait to the next run's prompt.
+async function paste(browser, url) {
+	const context = await browser.createBrowserContext();
+	const page = await context.newPage();
+	await page.goto(url);
+	const ending = (text) => page.waitForFunction((wanted) => {
+		const lines = document.getElementById('transcript').textContent.split('\n');
+		return lines[lines.length - 1] === wanted || (lines[lines.length - 2] === wanted && lines[lines.length - 1] === '');
+	}, {polling: 'mutation', timeout: 60000}, text);
+	await ending(prompt);
+	const start = Date.now();
+	await page.evaluate((text) => {
+		const data = new DataTransfer();
+		data.setData('text/plain', text);
+		document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+			{clipboardData: data, dataType: 'text/plain', data: text, bubbles: true, cancelable: true}));
+	}, '1 0 1 0 1 0 1 0\n'.repeat(1024 * 1024 / 16));
+	await ending(hint);
+	const toHint = Date.now() - start;
+	const again = Date.now();
+	await page.keyboard.press('q');
+	await page.keyboard.press('Enter');
+	await ending(prompt);
+	const toNextRun = Date.now() - again;
+	await context.close();
+	return {toHint, toNextRun};
+}
+
 async function main() {
 	const rows = [];
 	const slowRows = [];
+	const pasteRows = [];
 	for (const executable of ['/usr/bin/chromium', '/usr/bin/firefox-esr']) {
 		const {browser, firefox, close} = await launch(executable);
 		for (const [what, folder] of [['floor', floorFolder], ['bin2dec', pageFolder]]) {
@@ -91,6 +124,15 @@ async function main() {
 				fetched: step('fetched'), compiled: step('compiled'), instantiated: step('instantiated'),
 				served: counted.bytes(), bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
 				files: files.map((file) => path.basename(file)).sort().join(' ')});
+			if (what === 'bin2dec') {
+				const pasteServer = await serve(folder);
+				const pastes = [];
+				for (let i = 0; i < 3; i++)
+					pastes.push(await paste(browser, pasteServer.url + 'index.html'));
+				await pasteServer.stop();
+				pasteRows.push({browser: firefox ? 'firefox' : 'chromium',
+					toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))});
+			}
 			if (firefox)
 				continue;
 			const gzipServer = await serve(folder, {headers: {'Cache-Control': 'no-store'}, gzip: true});
@@ -118,6 +160,10 @@ async function main() {
 		console.log([row.what.padEnd(9), row.network.padEnd(40), row.toPrompt.toFixed(0).padStart(32),
 			(row.toPrompt / floor.toPrompt).toFixed(2).padStart(8)].join(' '));
 	}
+	console.log('');
+	console.log('browser   a megabyte pasted: to the hint (ms)  the key, to the next prompt (ms)');
+	for (const row of pasteRows)
+		console.log([row.browser.padEnd(9), String(row.toHint).padStart(34), String(row.toNextRun).padStart(32)].join(' '));
 	fs.rmSync(floorFolder, {recursive: true, force: true});
 }
 
