@@ -525,12 +525,10 @@ void wait_for_a_line(int screen)
 // Only a wait at a terminal pays for its state: with every signal's
 // action kept, it is large enough that merely making room for it on the
 // stack costs a conversion from a pipe a sixth of its instructions.
-void wait_at_its_own_terminal(const termios &usual, int screen)
+void wait_at_its_own_terminal(int screen)
 {
 	Wait wait;
-	wait.saved = usual;
 	wait.screen = screen;
-	wait.one_key = one_key_from(wait.saved);
 	catch_signals(wait);
 	wait_for_key(wait);
 	// Whatever is left of the burst is flushed, not left for the shell;
@@ -563,7 +561,7 @@ void host_pause()
 	if (tcgetpgrp(keyboard) == -1)
 		wait_for_a_line(screen);
 	else
-		wait_at_its_own_terminal(usual, screen);
+		wait_at_its_own_terminal(screen);
 	if (screen != STDOUT_FILENO && screen != STDERR_FILENO && screen != keyboard)
 		close(screen);
 }
