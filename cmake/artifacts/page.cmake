@@ -37,6 +37,7 @@ function(bin2dec_page platform out)
 	set(program ${BIN2DEC_${platform}_PROGRAM})
 	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${program})
 	set(web ${PROJECT_SOURCE_DIR}/web)
+	set(sources ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest)
 	set(svg ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
 	set(work ${BIN2DEC_RELEASE_WORK}/page-${platform})
 	set(readmes ${work}/text/README.txt ${work}/text/LISEZMOI.txt)
@@ -59,8 +60,8 @@ function(bin2dec_page platform out)
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${CMAKE_COMMAND} -E rm -rf ${plain} ${made}
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${plain}
-		COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js
-			${web}/manifest.webmanifest ${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes} ${plain}
+		COMMAND ${CMAKE_COMMAND} -E copy ${sources} ${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
+			${plain}
 		# The .wasm as base64, in a script a page opened from its file can load.
 		COMMAND sh -c "{ printf 'window.bin2decWasm = \"' && base64 < \"$0\" | tr -d '\\n' && printf '\";\\n'; } > \"$1\""
 			${wasm} ${plain}/bin2dec.wasm.js
@@ -68,8 +69,7 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -E copy_directory ${plain} ${made}
 		COMMAND ${CMAKE_COMMAND} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION} ${name_files}
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
-		DEPENDS ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest ${web}/sw.js.in
-			${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
+		DEPENDS ${sources} ${web}/sw.js.in ${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
 			${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
