@@ -24,6 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$tests/dialogue.sh"
+. "$tests/x_server.sh"
 
 fail() {
 	echo "desktop: $*" >&2
@@ -31,26 +32,10 @@ fail() {
 	exit 1
 }
 
-# until_true SECONDS COMMAND...: runs COMMAND every second until it
-# succeeds, for at most SECONDS.
-until_true() {
-	tries=$1
-	shift
-	while ! "$@"; do
-		tries=$((tries - 1))
-		[ "$tries" -gt 0 ] || return 1
-		sleep 1
-	done
-}
-
 dpkg-deb --extract "$deb" "$work/root"
 program=$work/root/usr/bin/bin2dec
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-until_true 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_x_server || fail "no X server"
 
 # The terminal logs what it shows; the program is found on the PATH, as
 # the entry's Exec line expects.

@@ -23,6 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$tests/dialogue.sh"
+. "$tests/x_server.sh"
 
 # Without address-space randomisation, as tests/launcher.in says why.
 wine() {
@@ -82,28 +83,17 @@ left=$(printf '%s\n' "$after" | grep -i bin2dec || true)
 test -z "$left" || fail "left behind: $left"
 echo "ok: installed, registered, converted, uninstalled; $(printf '%s\n' "$before" | wc -l) paths before, $(printf '%s\n' "$after" | wc -l) after"
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-tries=10
-until [ -s "$work/display" ]; do
-	tries=$((tries - 1))
-	[ "$tries" -gt 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-	sleep 1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_x_server || fail "no X server"
 mkdir "$work/locales"
+installer_window() {
+	window=$(xdotool search --name 'bin2dec' 2> /dev/null | head -n 1) && [ -n "$window" ]
+}
 # The title of the installer's window under LOCALE, made for the test.
 title_under() {
 	localedef -i "${1%%.*}" -f UTF-8 "$work/locales/$1" 2> /dev/null ||
 		fail "cannot make the locale $1 (Debian: locales)"
 	LOCPATH=$work/locales LC_ALL=$1 wine "$setup" > "$work/wine.log" 2>&1 &
-	tries=60
-	until window=$(xdotool search --name 'bin2dec' 2> /dev/null | head -n 1) && [ -n "$window" ]; do
-		tries=$((tries - 1))
-		[ "$tries" -gt 0 ] || fail "no installer window under $1: $(tail -n 5 "$work/wine.log")"
-		sleep 1
-	done
+	until_true 60 installer_window || fail "no installer window under $1: $(tail -n 5 "$work/wine.log")"
 	xdotool getwindowname "$window"
 	wineserver --kill 2> /dev/null || true
 	wait $! 2> /dev/null || true
