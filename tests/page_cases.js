@@ -197,4 +197,4 @@ async function runCases(check, types = () => true) {
 	});
 }
 
-module.exports = {ended, expect, sleep, overflow, transcriptEndingWith, perform, runCases};
+module.exports = {ended, expect, sleep, overflow, transcriptOf, transcriptEndingWith, perform, runCases};

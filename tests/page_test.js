@@ -14,7 +14,8 @@ const os = require('os');
 const path = require('path');
 const {serve, launch, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {ended, expect, sleep, overflow, runCases} = require('./page_cases.js');
+const {ended, expect, sleep, overflow, transcriptOf, transcriptEndingWith: transcriptEndingWithLast, runCases} =
+	require('./page_cases.js');
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
@@ -52,25 +53,6 @@ const methods = {
 	}),
 };
 
-// The transcript's lines, without the empty one after its last line end.
-function transcript(page) {
-	return page.$eval('#transcript', (element) => {
-		const lines = element.textContent.split('\n');
-		if (lines[lines.length - 1] === '')
-			lines.pop();
-		return lines;
-	});
-}
-
-// Waits until the transcript's last line is `last`: its lines then.
-async function transcriptEndingWith(page, last) {
-	await page.waitForFunction((text) => {
-		const lines = document.getElementById('transcript').textContent.split('\n');
-		return lines[lines.length - 1] === text || lines[lines.length - 2] === text && lines[lines.length - 1] === '';
-	}, {timeout: 20000, polling: 50}, last).catch(() => {});
-	return transcript(page);
-}
-
 // A paste, as the browser hands it to the focused field.  Firefox gives
 // the event the data of its own dataType and data members.
 async function pasteText(page, text) {
@@ -90,6 +72,27 @@ async function pressKey(page, key) {
 	for (const k of keys.slice(0, -1).reverse())
 		await page.keyboard.up(k);
 }
+
+// What the cases every browser runs (page_cases.js) do with PAGE: its
+// keyboard, mouse and scripts.
+const driverOf = (page) => ({
+	type: async (text) => {
+		await page.focus('#line');
+		await page.keyboard.type(text, {delay: 20});
+	},
+	press: async (key) => {
+		await page.focus('#line');
+		await pressKey(page, key);
+	},
+	pressWhereTheFocusIs: (key) => pressKey(page, key),
+	click: (selector) => page.click(selector),
+	paste: (text) => pasteText(page, text),
+	run: (body) => page.evaluate(`(() => { ${body} })()`),
+});
+
+// The transcript's lines, and those lines once the last is LAST.
+const transcript = (page) => transcriptOf(driverOf(page));
+const transcriptEndingWith = (page, last) => transcriptEndingWithLast(driverOf(page), last);
 
 // A copy of the page without FILE, as an incomplete unpacking leaves it.
 function pageWithout(file) {
@@ -150,22 +153,7 @@ async function main() {
 		console.log(`${problems.length > 0 ? 'FAILED' : 'ok'}: ${name}`);
 	}
 
-	// The cases every browser runs (page_cases.js), driven here through
-	// the page's keyboard, mouse and scripts.
-	const driverOf = (page) => ({
-		type: async (text) => {
-			await page.focus('#line');
-			await page.keyboard.type(text, {delay: 20});
-		},
-		press: async (key) => {
-			await page.focus('#line');
-			await pressKey(page, key);
-		},
-		pressWhereTheFocusIs: (key) => pressKey(page, key),
-		click: (selector) => page.click(selector),
-		paste: (text) => pasteText(page, text),
-		run: (body) => page.evaluate(`(() => { ${body} })()`),
-	});
+	// The cases every browser runs.
 	await runCases((name, run, options) => check(name, (page) => run(driverOf(page)), options));
 
 	// On a phone, each way text reaches the field, then Enter.  Firefox's
