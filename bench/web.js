@@ -79,8 +79,8 @@ async function paste(browser, url) {
 	const page = await context.newPage();
 	await page.goto(url);
 	const ending = (text) => page.waitForFunction((wanted) => {
-		const lines = document.getElementById('transcript').textContent.split('\n');
-		return lines[lines.length - 1] === wanted || (lines[lines.length - 2] === wanted && lines[lines.length - 1] === '');
+		const last = document.getElementById('transcript').lastElementChild;
+		return last !== null && last.textContent.split('\n').pop() === wanted;
 	}, {polling: 'mutation', timeout: 60000}, text);
 	await ending(prompt);
 	const start = Date.now();

@@ -1,7 +1,9 @@
 // What the web page's tests and its benchmark share: a small static server
-// of a folder on this machine, and a headless browser started as both need
-// it.  Needs puppeteer-core on NODE_PATH.
+// of a folder on this machine, a browser started as they need it, and the
+// programs they start beside it, an X server among them.  Needs
+// puppeteer-core on NODE_PATH.
 'use strict';
+const {spawn} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -78,17 +80,20 @@ function serve(folder, {headers = {}, delays = {}, gzip = false} = {}) {
 
 // The browser at EXECUTABLE (Chromium or Firefox, told by its name),
 // headless, with a new profile that close() removes.  Chromium is kept
-// from the network it would reach for by itself.
-async function launch(executable) {
+// from the network it would reach for by itself.  options: display, an X
+// display to open a window on instead; env, more of its environment;
+// args, more of its arguments.
+async function launch(executable, {display = null, env = {}, args = []} = {}) {
 	const firefox = /firefox/.test(path.basename(executable));
 	const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-browser-'));
 	const browser = await puppeteer.launch({
 		browser: firefox ? 'firefox' : 'chrome',
 		executablePath: executable,
-		headless: true,
+		headless: display === null,
 		userDataDir: profile,
-		args: firefox ? [] : ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-			'--disable-component-update', '--disable-sync', '--no-first-run'],
+		env: {...process.env, ...(display === null ? {} : {DISPLAY: display}), ...env},
+		args: [...(firefox ? [] : ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+			'--disable-component-update', '--disable-sync', '--no-first-run']), ...args],
 	});
 	return {
 		browser,
@@ -98,6 +103,32 @@ async function launch(executable) {
 			fs.rmSync(profile, {recursive: true, force: true});
 		},
 	};
+}
+
+// Starts COMMAND, which stop() ends, as the script's end does.
+const children = [];
+function start(command, args, options) {
+	const child = spawn(command, args, options);
+	child.on('error', (error) => console.error(`${command}: ${error.message}`));
+	children.push(child);
+	return child;
+}
+const stop = () => children.forEach((child) => child.kill());
+process.on('exit', stop);
+
+// An X server of its own, on the display it chooses: that display.
+function xServer() {
+	const x = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+		{stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+	return new Promise((resolve, reject) => {
+		let text = '';
+		x.stdio[3].on('data', (data) => {
+			text += data;
+			if (text.includes('\n'))
+				resolve(`:${text.trim()}`);
+		});
+		x.on('exit', () => reject(new Error('Xvfb ended')));
+	});
 }
 
 // Runs MAIN, a script's body, which resolves to the failures it saw, and
@@ -114,4 +145,4 @@ function runScript(main) {
 	});
 }
 
-module.exports = {serve, launch, runScript};
+module.exports = {serve, launch, start, stop, xServer, runScript};

@@ -85,9 +85,8 @@ const expect = (what, found, wanted) => {
 //   pressWhereTheFocusIs(key); click(selector); paste(text), into the
 //   focused element, as the browser hands a paste to it;
 //   run(body): the value of a function of that body run in the page.
-const transcriptOf = (driver) => driver.run(`const lines = document.getElementById('transcript').textContent.split('\\n');
-	if (lines[lines.length - 1] === '') lines.pop();
-	return lines;`);
+const transcriptOf = (driver) => driver.run(`return [...document.getElementById('transcript').children]
+	.flatMap((element) => element.textContent.split('\\n'));`);
 
 // Waits until the transcript's last line is LAST: its lines then.
 async function transcriptEndingWith(driver, last) {

@@ -23,7 +23,8 @@ const folder = path.resolve(pageFolder);
 const named = (pattern) => fs.readdirSync(folder).find((file) => pattern.test(file));
 const program = named(/^bin2dec\.[0-9a-f]+\.wasm$/);
 const glue = named(/^bin2dec\.[0-9a-f]+\.js$/);
-const script = named(/^page\.[0-9a-f]+\.js$/);
+// The page's own scripts, bin2dec.js apart.
+const scripts = fs.readdirSync(folder).filter((file) => /^[a-z]+\.[0-9a-f]+\.js$/.test(file) && file !== glue);
 const stylesheet = named(/^page\.[0-9a-f]+\.css$/);
 
 const loading = 'Chargement du programme…';
@@ -141,9 +142,12 @@ async function main() {
 			if (options.navigate !== false)
 				await page.goto(url);
 			await run(page, url);
-			// Whatever was typed or printed, the transcript is text only.
+			// Whatever was typed or printed, the transcript is lines of
+			// text only.
 			if (options.javaScript !== false)
-				expect('elements in the transcript', await page.$eval('#transcript', (t) => t.children.length), 0);
+				expect('what the transcript holds but lines of text', await page.$eval('#transcript', (t) =>
+					[...t.children].filter((line) => line.tagName !== 'DIV' || line.children.length > 0)
+						.map((line) => line.outerHTML)), []);
 		} catch (error) {
 			problems.push(error.message);
 		}
@@ -261,11 +265,11 @@ async function main() {
 		console.log(`  answered ${Date.now() - start} ms after the paste`);
 		await sleep(100); // a frame, which bounds the scrollback
 		const summary = await page.$eval('#transcript', (element) => {
-			const all = element.textContent.split('\n');
+			const all = [...element.children].flatMap((lines) => lines.textContent.split('\n'));
 			return {count: all.length, some: all.slice(0, -4).every((text) => text === '1 0 1 0 1 0 1 0'),
 				last: all.slice(-4)};
 		});
-		expect('transcript', summary, {count: 3001, some: true, last: [line, label, '170', hint]});
+		expect('transcript', summary, {count: 3000, some: true, last: [line, label, '170', hint]});
 		start = Date.now();
 		await pressKey(page, 'q');
 		await transcriptEndingWith(page, ended);
@@ -280,10 +284,10 @@ async function main() {
 		expect('what overflows', await overflow(driverOf(page)), {sideways: false, past: []});
 	}, {viewport: {width: 200, height: 600, isMobile: true, hasTouch: true}});
 
-	// A page unpacked without its program, its own script or its
+	// A page unpacked without its program, any of its scripts or its
 	// stylesheet says which file is missing and what to do, and takes no
 	// input.
-	for (const missing of [opened === 'http' ? program : 'bin2dec.wasm.js', script, stylesheet]) {
+	for (const missing of [opened === 'http' ? program : 'bin2dec.wasm.js', glue, ...scripts, stylesheet]) {
 		const incomplete = pageWithout(missing);
 		const incompleteServer = opened === 'http' ? await serve(incomplete) : null;
 		await check(`Without${missing}`, async (page) => {
@@ -304,7 +308,7 @@ async function main() {
 	// While the program loads, on a slow network, the console says so from
 	// the first paint, before any script has come.
 	if (opened === 'http') {
-		const slow = await serve(folder, {delays: {[`/${glue}`]: 3000, [`/${script}`]: 3000, [`/${program}`]: 3000}});
+		const slow = await serve(folder, {delays: Object.fromEntries([glue, ...scripts, program].map((file) => [`/${file}`, 3000]))});
 		await check('LoadingFromTheFirstPaint', async (page, url) => {
 			const navigation = page.goto(url);
 			await page.waitForFunction(() => document.getElementById('status') !== null, {timeout: 2000, polling: 20});

@@ -7,11 +7,10 @@
 // with the server gone; and opened from its file.
 // Usage: node webkit_test.js PAGE
 'use strict';
-const {spawn} = require('child_process');
 const fs = require('fs');
 const net = require('net');
 const path = require('path');
-const {serve, runScript} = require('./browser.js');
+const {serve, runScript, start, stop, xServer} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
 const {ended, expect, sleep, transcriptEndingWith, perform, runCases} = require('./page_cases.js');
 
@@ -27,32 +26,6 @@ function miniBrowser() {
 			return file;
 	}
 	throw new Error('MiniBrowser is missing (Debian: libwebkit2gtk-4.1-0)');
-}
-
-// Starts COMMAND, which stop() ends, as the script's end does.
-const children = [];
-function start(command, args, options) {
-	const child = spawn(command, args, options);
-	child.on('error', (error) => console.error(`${command}: ${error.message}`));
-	children.push(child);
-	return child;
-}
-const stop = () => children.forEach((child) => child.kill());
-process.on('exit', stop);
-
-// An X server of its own, on the display it chooses: that display.
-function xServer() {
-	const x = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-		{stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
-	return new Promise((resolve, reject) => {
-		let text = '';
-		x.stdio[3].on('data', (data) => {
-			text += data;
-			if (text.includes('\n'))
-				resolve(`:${text.trim()}`);
-		});
-		x.on('exit', () => reject(new Error('Xvfb ended')));
-	});
 }
 
 function freePort() {

@@ -1,21 +1,24 @@
-// Names the script the page could not load, when neither of its scripts
-// can say so: bin2dec.js, if it is missing, page.js names, and page.js,
-// if it is missing, nothing does but this.  It keeps its plain name from
-// one version to the next, unlike the files it checks, so that a page
-// whose index.html is newer than its other files (an upload half done)
-// still says which file is missing.  Once the page has loaded, a console
-// still loading, with its field still disabled, is one that page.js never
-// started.  It runs first of the page's scripts, before page.js can
-// change the status.
+// Names the script the page could not load, when the page's own scripts
+// cannot say so: page.js names bin2dec.js, the stylesheet and the program
+// if one of them is missing, but if page.js is missing, or a script it
+// runs on, nothing does but this.  It keeps its plain name from one
+// version to the next, unlike the files it checks, so that a page whose
+// index.html is newer than its other files (an upload half done) still
+// says which file is missing.  Once the page has loaded, a console still
+// loading, with its field still disabled, is one that page.js never
+// started: missing is the first script whose name (data-defines) is not
+// defined, or else page.js.
 'use strict';
 (function () {
 	const status = document.getElementById('status');
 	const field = document.getElementById('line');
 	const loading = status.textContent;
+	const defined = (name) => name.split('.').reduce((object, key) => object?.[key], window) !== undefined;
 	window.addEventListener('load', () => {
 		if (!field.disabled || status.textContent !== loading)
 			return;
-		const missing = typeof window.bin2dec !== 'function' ? 'glue' : 'page';
-		status.textContent = status.dataset.cannotLoad.replace('{file}', document.getElementById(missing).getAttribute('src'));
+		const missing = [...document.querySelectorAll('script[data-defines]')]
+			.find((script) => !defined(script.dataset.defines)) || document.getElementById('page');
+		status.textContent = status.dataset.cannotLoad.replace('{file}', missing.getAttribute('src'));
 	});
 })();

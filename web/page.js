@@ -1,25 +1,18 @@
-// The page's side of bin2dec: a console made of page text (the
-// transcript) and a native text field, which the browser edits, so that
-// every keyboard, input method, dictation engine and screen reader works
-// with it.  The field's line is handed to the program as a terminal in
-// line mode hands it over; the program (bin2dec.js) runs again, from the
-// start, once it has ended.
+// The program's run on the page: the program (bin2dec.js) reads the lines
+// handed to it from the console as it reads a terminal in line mode, and
+// runs again, from the start, once it has ended.  What each key or event
+// does, in each of the run's states, is in one table, onEvent.
 'use strict';
 (function () {
+	const {console: page, cells, updates} = window.bin2decPage || {};
+	// A script missing: missing-files.js names it.
+	if (!page || !cells || !updates)
+		return;
 	const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
 	const newVersion = 'Nouvelle version disponible.';
-	const otherPagesOpen = 'Nouvelle version disponible : fermez les autres onglets de bin2dec, puis réessayez.';
-
-	const consoleBox = document.getElementById('console');
-	const transcript = document.getElementById('transcript');
-	const status = document.getElementById('status');
-	const field = document.getElementById('line');
+	const field = page.field;
 	const endButton = document.getElementById('end');
 	const againButton = document.getElementById('again');
-	const updateButton = document.getElementById('update');
-	const cellBoxes = [...document.querySelectorAll('#cells td')];
-	const sumLine = document.getElementById('sum');
-	const wrappedLine = document.getElementById('wrapped');
 
 	// The program is fetched and compiled while the page is set up; the
 	// page says it is loading until then, and then that a new version is
@@ -30,61 +23,23 @@
 	const compiled = compile().then((module) => {
 		performance.mark('bin2dec:compiled');
 		loaded = true;
-		status.textContent = offered ? newVersion : '';
+		page.say(offered ? newVersion : '');
 		return module;
 	});
 	field.disabled = false;
 	endButton.disabled = false;
+
 	field.focus();
 
-	// The transcript: what the program wrote and every line handed to it,
-	// in order, as text: nothing in it can change the page.  Like a
-	// terminal's, its scrollback is bounded: the oldest lines go once it
-	// holds more than scrollbackLines lines or scrollbackCharacters
-	// characters, so that a megabyte pasted at once costs the page no more
-	// than a screenful.  Once a frame, before the browser lays it out, it
-	// is cut to that bound and its newest line scrolled into view: each
-	// layout is of the whole transcript.
-	const scrollbackLines = 3000;
-	const scrollbackCharacters = 200000;
-	let lines = 0; // the line ends in the transcript
-	let characters = 0;
-	let framing = false;
-	const lineEnds = (text) => text.split('\n').length - 1;
-	function show(text) {
-		transcript.append(text);
-		lines += lineEnds(text);
-		characters += text.length;
-		if (framing)
-			return;
-		framing = true;
-		window.requestAnimationFrame(() => {
-			framing = false;
-			keepTheScrollback();
-			transcript.scrollTop = transcript.scrollHeight;
-		});
-	}
-
-	// Drops the oldest text past the bound: the lines over it, whole, and
-	// at least the characters over it.
-	function keepTheScrollback() {
-		while (lines > scrollbackLines || characters > scrollbackCharacters) {
-			const oldest = transcript.firstChild;
-			const text = oldest.data;
-			let cut = 0;
-			for (let over = lines - scrollbackLines; over > 0 && cut < text.length; over--) {
-				const end = text.indexOf('\n', cut);
-				cut = end === -1 ? text.length : end + 1;
-			}
-			cut = Math.min(text.length, Math.max(cut, characters - scrollbackCharacters));
-			if (cut === text.length)
-				oldest.remove();
-			else
-				oldest.data = text.slice(cut);
-			lines -= lineEnds(text.slice(0, cut));
-			characters -= cut;
-		}
-	}
+	// While a page loads, a screen reader may drop what its log says: the
+	// prompt, which says what to type, would go unheard.  The program, which
+	// is compiled meanwhile, first runs once the page has loaded.
+	const pageLoaded = new Promise((resolve) => {
+		if (document.readyState === 'complete')
+			resolve();
+		else
+			window.addEventListener('load', resolve);
+	});
 
 	// running: the program reads what is typed (or is about to start);
 	// waiting: its closing wait; ending: between the wait's key and the
@@ -99,12 +54,13 @@
 	let pending = [];
 	let reader = null; // the program's read, waiting for input
 	let keyWait = null; // the program's closing wait
+	let readCells = () => undefined;
 
 	function handOver(text) {
 		if (text === null) {
 			pending.push(null);
 		} else {
-			show(text);
+			page.show(text);
 			pending.push(encoder.encode(text));
 		}
 		deliver();
@@ -125,99 +81,78 @@
 		}
 	}
 
+	// The program asks for input: the table shows its cells as they are.
 	function readInput(size) {
-		showCells();
+		cells.show(readCells());
 		return new Promise((resolve) => {
 			reader = {size, resolve};
 			deliver();
 		});
 	}
 
-	// The line rules of a terminal in line mode.  Enter hands over the
-	// line and a line end; Ctrl-D hands over what is typed without one,
-	// or, in an empty field, ends the input.
-	function takeLine() {
-		const line = field.value;
-		field.value = '';
-		return line;
-	}
-
-	function enter() {
-		handOver(takeLine() + '\n');
-	}
-
-	function endOfInput() {
-		const line = takeLine();
-		handOver(line === '' ? null : line);
-	}
-
-	// Text that holds line ends (a paste, dictation): each whole line is
-	// handed over as if typed and entered; what follows the last line end
-	// stays in the field, where the text went.
-	function insertLines(text) {
-		const value = field.value;
-		const lines = (value.slice(0, field.selectionStart) + text).split(/\r\n|\r|\n/);
-		const rest = lines.pop();
-		field.value = rest + value.slice(field.selectionEnd);
-		field.setSelectionRange(rest.length, rest.length);
-		handOver(lines.join('\n') + '\n');
-	}
-
-	// Ctrl-C with nothing selected, as a terminal's interrupt: the run
-	// ends where it is, and the line typed is dropped.
-	function interrupt() {
-		field.value = '';
-		show('^C\n');
-		finish();
-	}
-
-	// The program's cells, as it holds them: bit7 ... bit0 under their
-	// weights, and once it has shown its value, nombre as the sum of the
-	// cells' terms.  Read from the running program's memory, each time it
-	// asks for more input and at its closing wait; a new run starts them
-	// from 0, as the program's own start does.
-	const weights = [128, 64, 32, 16, 8, 4, 2, 1];
-	const noProgram = () => [0, 0, 0, 0, 0, 0, 0, 0, 0];
-	let readCells = noProgram;
-
-	function showCells() {
-		const cells = readCells();
-		cellBoxes.forEach((box, i) => {
-			box.textContent = String(cells[i]);
-		});
-		return cells;
-	}
-
-	function clearCells() {
-		readCells = noProgram;
-		showCells();
-		sumLine.textContent = '';
-		wrappedLine.hidden = true;
-	}
-
-	// The sum as its terms; where it does not fit in 32 bits, the exact sum
-	// and the value the program keeps, which differ by a multiple of 2^32.
-	function showSum(cells) {
-		const nombre = cells[8];
-		const terms = weights.map((weight, i) => `${cells[i] < 0 ? `(${cells[i]})` : cells[i]} × ${weight}`);
-		const exact = weights.reduce((sum, weight, i) => sum + weight * cells[i], 0);
-		sumLine.textContent = `${terms.join(' + ')} = ${exact}`;
-		wrappedLine.hidden = exact === nombre;
-		wrappedLine.textContent = `Le programme affiche ${nombre} : il calcule sur 32 bits, où ne tiennent que ` +
-			`les nombres de -2147483648 à 2147483647, et garde la somme exacte à 4294967296 près.`;
-	}
-
 	// The closing wait: the hint, then one key, not echoed.  What was
 	// handed over before the hint does not count.
 	function waitForKey(hint) {
-		showSum(showCells());
+		cells.showSum(readCells());
 		pending = [];
 		field.value = '';
-		show(hint);
+		page.show(hint);
 		state = 'waiting';
 		return new Promise((resolve) => {
 			keyWait = resolve;
 		});
+	}
+
+	// The line rules of a terminal in line mode.  Enter hands over the
+	// line and a line end; Ctrl-D hands over what is typed without one,
+	// or, in an empty field, ends the input.
+	function enter() {
+		handOver(page.takeLine() + '\n');
+	}
+
+	function endOfInput() {
+		const line = page.takeLine();
+		handOver(line === '' ? null : line);
+	}
+
+	// Text that holds line ends (a paste, dictation): each whole line is
+	// handed over as if typed and entered.  Whether it took TEXT.
+	function insertLines(text) {
+		if (!/[\r\n]/.test(text))
+			return false;
+		handOver(page.takeLinesInserted(text).join('\n') + '\n');
+		return true;
+	}
+
+	// What each event does in each state.  Events: enter (Enter, or a line
+	// break an input method inserts), enterHeld (Enter held down),
+	// endOfInput (Ctrl-D), endButton ("Fin de saisie"), interrupt (Ctrl-C
+	// with nothing selected), key (any other key that ends the wait,
+	// wherever the focus is), text (text typed or inserted in the field,
+	// with no key: the action returns whether it took it), tap (a tap on
+	// the console), again ("Relancer").
+	const onEvent = {
+		running: {enter, enterHeld: enter, endOfInput, endButton: endOfInput, interrupt, text: insertLines},
+		waiting: {enter: endWait, enterHeld: endWait, endOfInput: endWait, interrupt, key: endWait, text: endWait,
+			tap: endWait},
+		ending: {},
+		ended: {enter: start, again: start},
+		failed: {},
+	};
+	// Does EVENT in the current state: whether it did anything.
+	function dispatch(event, ...details) {
+		const action = onEvent[state][event];
+		if (action === undefined)
+			return false;
+		return action(...details) !== false;
+	}
+
+	// Ctrl-C, as a terminal's interrupt: the run ends where it is, and the
+	// line typed is dropped.
+	function interrupt() {
+		field.value = '';
+		page.show('^C\n');
+		finish();
 	}
 
 	function endWait() {
@@ -225,127 +160,79 @@
 		keyWait = null;
 		state = 'ending';
 		field.value = '';
-		show('\n');
+		page.show('\n');
 		done();
 	}
 
-	// A key that ends the wait: one that types, or a named key; not a
-	// modifier alone, nor Tab, which moves the focus.
+	// The event a key is, in the field or (for the wait) anywhere: null for
+	// one that is the field's own, or nothing's.  A key that ends the wait
+	// is one that types, or a named key; not a modifier alone, nor Tab,
+	// which moves the focus.
 	const namedKey = /^(Enter|Escape|Backspace|Delete|Insert|Home|End|Page(Up|Down)|Arrow(Up|Down|Left|Right)|F\d{1,2})$/;
-	function endsTheWait(event) {
-		if (namedKey.test(event.key))
-			return true;
-		const shortcut = (event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph');
-		return [...event.key].length === 1 && (!shortcut || event.key.toLowerCase() === 'd');
-	}
-
-	function nothingSelected() {
-		return field.selectionStart === field.selectionEnd && String(window.getSelection()) === '';
-	}
-
-	// Enter, whether a key or a line break that a soft keyboard or an
-	// input method inserts.
-	function enterPressed() {
-		if (state === 'running')
-			enter();
-		else if (state === 'waiting')
-			endWait();
-		else if (state === 'ended')
-			start();
-	}
-
-	// During the wait, a key ends it wherever the focus is: on the heading
-	// or the table after a click, on the page after a long press that
-	// chose text to copy.  The field's own keys are the field's (below).
-	document.addEventListener('keydown', (event) => {
-		if (state !== 'waiting' || event.target === field || event.isComposing || event.keyCode === 229 ||
-			!endsTheWait(event))
-			return;
-		if (!/^F\d/.test(event.key))
-			event.preventDefault();
-		field.focus();
-		endWait();
-	});
-
-	field.addEventListener('keydown', (event) => {
+	function eventOfKey(event) {
 		// An input method's keys (229) are its own; its text comes as input.
 		if (event.isComposing || event.keyCode === 229)
-			return;
+			return null;
 		const control = event.ctrlKey && !event.altKey && !event.metaKey;
 		const letter = event.key.toLowerCase();
-		if (control && letter === 'c' && nothingSelected() && (state === 'running' || state === 'waiting')) {
-			event.preventDefault();
-			interrupt();
-		} else if (state === 'waiting') {
-			if (endsTheWait(event)) {
-				if (!/^F\d/.test(event.key))
-					event.preventDefault();
-				endWait();
-			}
-		} else if (state === 'ended') {
-			if (event.key === 'Enter' && !event.repeat) {
+		if (control && letter === 'c' && page.nothingSelected())
+			return 'interrupt';
+		if (event.key === 'Enter' && !event.shiftKey && !control)
+			return event.repeat ? 'enterHeld' : 'enter';
+		if (control && letter === 'd')
+			return 'endOfInput';
+		const shortcut = (event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph');
+		if (namedKey.test(event.key) || ([...event.key].length === 1 && !shortcut))
+			return 'key';
+		return null;
+	}
+
+	// Keys in the field, and, during the wait, anywhere: on the heading or
+	// the table after a click, on the page after a long press that chose
+	// text to copy.  A key that does something is not the browser's too,
+	// but for the function keys.
+	document.addEventListener('keydown', (event) => {
+		const name = eventOfKey(event);
+		if (name === null || (event.target !== field && state !== 'waiting'))
+			return;
+		if (dispatch(name)) {
+			if (!/^F\d/.test(event.key))
 				event.preventDefault();
-				start();
-			}
-		} else if (state === 'running') {
-			if (event.key === 'Enter' && !event.shiftKey && !control) {
-				event.preventDefault();
-				enter();
-			} else if (control && letter === 'd') {
-				event.preventDefault();
-				endOfInput();
-			}
+			field.focus();
 		}
 	});
 
 	// Text that comes with no key (dictation, phone keyboards, input
-	// methods): during the wait it ends the wait and goes nowhere; once
-	// the program has ended, nowhere either.
+	// methods): during the wait it ends the wait and goes nowhere; while
+	// the program does not read, nowhere either.
 	field.addEventListener('beforeinput', (event) => {
 		if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
 			event.preventDefault();
-			enterPressed();
+			dispatch('enter');
 			return;
 		}
-		if (state === 'running') {
-			const text = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
-			if (/[\r\n]/.test(text) && event.cancelable) {
-				event.preventDefault();
-				insertLines(text);
-			}
+		const text = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+		if (state === 'running' && !(event.cancelable && /[\r\n]/.test(text)))
 			return;
-		}
 		if (event.cancelable)
 			event.preventDefault();
-		if (state === 'waiting')
-			endWait();
+		dispatch('text', text);
 	});
 	// Text inserted with no beforeinput (a text expander, an assistive
 	// tool, execCommand in Firefox) ends the wait as typed text does.
 	field.addEventListener('input', () => {
-		if (state === 'waiting')
-			endWait();
+		dispatch('text', '');
 		if (state !== 'running')
 			field.value = '';
 	});
 
 	field.addEventListener('paste', (event) => {
 		event.preventDefault();
-		if (state === 'waiting')
-			endWait();
-		if (state !== 'running')
-			return;
 		const text = event.clipboardData.getData('text/plain');
-		if (/[\r\n]/.test(text)) {
-			insertLines(text);
-		} else {
-			// Inserted as an edit of the field's own, which Ctrl-Z undoes,
-			// apart from what was typed before it (setting the selection
-			// ends the typing that Chromium would undo with it).
-			field.setSelectionRange(field.selectionStart, field.selectionEnd);
-			if (!document.execCommand('insertText', false, text))
-				field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
-		}
+		if (state === 'waiting')
+			dispatch('text', text);
+		if (state === 'running' && !dispatch('text', text))
+			page.insert(text);
 	});
 
 	// A tap or click on the console gives the field the focus, so that a
@@ -354,28 +241,25 @@
 	// starts on a phone.
 	const longPress = 500; // ms
 	let pressed = 0;
-	consoleBox.addEventListener('pointerdown', (event) => {
+	page.box.addEventListener('pointerdown', (event) => {
 		pressed = event.timeStamp;
 	});
-	consoleBox.addEventListener('click', (event) => {
+	page.box.addEventListener('click', (event) => {
 		if (event.target.closest('button') || String(window.getSelection()) !== '' ||
 			event.timeStamp - pressed > longPress)
 			return;
 		if (!field.disabled)
 			field.focus();
-		if (state === 'waiting')
-			endWait();
+		dispatch('tap');
 	});
 
 	// For touch screens, where there is no Ctrl: Ctrl-D and a new run.
 	endButton.addEventListener('click', () => {
-		if (state === 'running')
-			endOfInput();
+		dispatch('endButton');
 		field.focus();
 	});
 	againButton.addEventListener('click', () => {
-		if (state === 'ended')
-			start();
+		dispatch('again');
 		field.focus();
 	});
 
@@ -425,7 +309,7 @@
 
 	function fail(file) {
 		state = 'failed';
-		status.textContent = status.dataset.cannotLoad.replace('{file}', file);
+		page.sayCannotLoad(file);
 		field.value = '';
 		field.disabled = true;
 		endButton.disabled = true;
@@ -441,10 +325,11 @@
 		field.value = '';
 		againButton.hidden = true;
 		endButton.hidden = false;
-		clearCells();
+		readCells = () => undefined;
+		cells.clear();
 		let module;
 		try {
-			module = await compiled;
+			[module] = await Promise.all([compiled, pageLoaded]);
 		} catch (error) {
 			fail(error.message);
 			return;
@@ -459,8 +344,8 @@
 				});
 				return {};
 			},
-			print: (text) => show(text + '\n'),
-			printErr: (text) => show(text + '\n'),
+			print: (text) => page.show(text + '\n'),
+			printErr: (text) => page.show(text + '\n'),
 			readInput,
 			waitForKey,
 		});
@@ -479,7 +364,7 @@
 		pending = [];
 		reader = null;
 		keyWait = null;
-		show(ended + '\n');
+		page.show(ended + '\n');
 		endButton.hidden = true;
 		againButton.hidden = false;
 		// On a phone the keyboard may hide them: what Enter or a tap needs.
@@ -489,64 +374,9 @@
 
 	start();
 
-	// A new version, installed whole, waits until the pages of this one are
-	// closed (sw.js).  The page says so, and offers to run it now: its
-	// worker takes over if no other page is open, and the page reloads.
-	function offerNewVersion(registration) {
-		const offer = () => {
-			if (registration.waiting === null || navigator.serviceWorker.controller === null)
-				return;
-			if (!offered && loaded && state !== 'failed')
-				status.textContent = newVersion;
-			offered = true;
-			updateButton.hidden = false;
-		};
-		offer();
-		// A page left open, or an app a phone resumes, looks for a new
-		// version when it is seen again, at most once an hour.
-		const hour = 3600 * 1000;
-		let lookedFor = Date.now();
-		document.addEventListener('visibilitychange', () => {
-			if (document.visibilityState !== 'visible' || Date.now() - lookedFor < hour)
-				return;
-			lookedFor = Date.now();
-			registration.update().catch(() => {});
-		});
-		registration.addEventListener('updatefound', () => {
-			const installing = registration.installing;
-			installing.addEventListener('statechange', () => {
-				if (installing.state === 'installed')
-					offer();
-			});
-		});
-		let asked = false;
-		updateButton.addEventListener('click', () => {
-			if (registration.waiting === null)
-				return;
-			asked = true;
-			registration.waiting.postMessage('take over');
-		});
-		navigator.serviceWorker.addEventListener('message', (event) => {
-			if (event.data === 'other pages open')
-				status.textContent = otherPagesOpen;
-		});
-		navigator.serviceWorker.addEventListener('controllerchange', () => {
-			if (asked)
-				window.location.reload();
-		});
-	}
-
-	// Served over HTTP(S), the page works offline once visited, and can be
-	// installed as an app.  The worker is registered once the page has
-	// loaded, so that it takes nothing from the first start.
-	if (window.location.protocol !== 'file:' && 'serviceWorker' in navigator) {
-		const manifest = document.createElement('link');
-		manifest.rel = 'manifest';
-		manifest.href = 'manifest.webmanifest';
-		document.head.appendChild(manifest);
-		window.addEventListener('load', () => {
-			// A page that cannot keep itself offline works all the same.
-			navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(offerNewVersion, () => {});
-		});
-	}
+	updates.watch(() => {
+		if (!offered && loaded && state !== 'failed')
+			page.say(newVersion);
+		offered = true;
+	}, page.say);
 })();

@@ -1,5 +1,7 @@
 # page: the program for the web host on a page of its own: a console of
-# page text and a native text field (web/: index.html, page.css, page.js),
+# page text and a native text field (web/: index.html, page.css, and the
+# page's scripts: console.js, cells.js, updates.js, and page.js, which runs
+# the program on them),
 # the program (bin2dec.js, bin2dec.wasm, and the same bytes in
 # bin2dec.wasm.js, for Chromium, which fetches no file beside a page
 # opened from file://), what makes it an app that works offline over HTTP
@@ -16,15 +18,16 @@
 # updates).
 # Tested unpacked: its program is the one built, and bin2dec.wasm.js holds
 # it too; and in Chromium, Firefox and WebKit, by tests/page_test.js,
-# tests/page_update_test.js and tests/webkit_test.js (each says what it
-# shows in its header).
+# tests/page_update_test.js, tests/screen_reader_test.js and
+# tests/webkit_test.js (each says what it shows in its header).
 #
 # The page's files, each named once: those index.html loads, each named
 # for its content in the zip; what the worker keeps for offline use, all
 # the page runs on; then the rest of the zip (a page opened from its file
 # loads bin2dec.wasm.js; the PNG icons are fetched only by an install,
 # which fetches them itself).
-set(BIN2DEC_PAGE_DIGESTED page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg)
+set(BIN2DEC_PAGE_SCRIPTS console.js cells.js updates.js page.js)
+set(BIN2DEC_PAGE_DIGESTED page.css ${BIN2DEC_PAGE_SCRIPTS} bin2dec.js bin2dec.wasm bin2dec.svg)
 set(BIN2DEC_PAGE_CACHED index.html ${BIN2DEC_PAGE_DIGESTED} missing-files.js manifest.webmanifest)
 set(BIN2DEC_PAGE_ICON_SIZES 192 512)
 
@@ -37,7 +40,8 @@ function(bin2dec_page platform out)
 	set(program ${BIN2DEC_${platform}_PROGRAM})
 	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${program})
 	set(web ${PROJECT_SOURCE_DIR}/web)
-	set(sources ${web}/index.html ${web}/page.css ${web}/page.js ${web}/missing-files.js ${web}/manifest.webmanifest)
+	set(sources index.html page.css ${BIN2DEC_PAGE_SCRIPTS} missing-files.js manifest.webmanifest)
+	list(TRANSFORM sources PREPEND ${web}/)
 	set(svg ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
 	set(work ${BIN2DEC_RELEASE_WORK}/page-${platform})
 	set(readmes ${work}/text/README.txt ${work}/text/LISEZMOI.txt)
@@ -87,8 +91,14 @@ function(bin2dec_page platform out)
 
 	# The page as it is downloaded, in each browser, opened from the file
 	# and over HTTP; as it is hosted, over HTTP, with a version B that the
-	# test makes from the plain files as the build names them; and in
-	# WebKit, through WebKitWebDriver, under an X server of its own.
+	# test makes from the plain files as the build names them; as Orca, a
+	# screen reader, speaks it; and in WebKit, through WebKitWebDriver.
+	# Those that open windows do so under an X server of their own.
+	bin2dec_needs_program(DBUS_RUN_SESSION dbus-run-session dbus ${file})
+	bin2dec_needs_program(ORCA orca orca ${file})
+	bin2dec_needs_program(OPENBOX openbox openbox ${file})
+	bin2dec_needs_program(SPEECH_DISPATCHER speech-dispatcher speech-dispatcher ${file})
+	bin2dec_needs_program(XVFB Xvfb xvfb ${file})
 	set(tests)
 	foreach(browser chromium firefox)
 		find_program(browser_${browser} NAMES ${browser} ${browser}-esr)
@@ -102,10 +112,11 @@ function(bin2dec_page platform out)
 		endforeach()
 		add_test(NAME page.${platform}.${browser}.update COMMAND node ${PROJECT_SOURCE_DIR}/tests/page_update_test.js
 			${browser_${browser}} ${unpacked}/${folder} ${plain} ${CMAKE_COMMAND} ${name_files})
-		list(APPEND tests page.${platform}.${browser}.update)
+		add_test(NAME page.${platform}.${browser}.screen-reader COMMAND ${DBUS_RUN_SESSION} --
+			node ${PROJECT_SOURCE_DIR}/tests/screen_reader_test.js ${browser_${browser}} ${unpacked}/${folder})
+		list(APPEND tests page.${platform}.${browser}.update page.${platform}.${browser}.screen-reader)
 	endforeach()
 	bin2dec_needs_program(WEBKIT_WEBDRIVER WebKitWebDriver webkit2gtk-driver ${file})
-	bin2dec_needs_program(XVFB Xvfb xvfb ${file})
 	add_test(NAME page.${platform}.webkit COMMAND node ${PROJECT_SOURCE_DIR}/tests/webkit_test.js ${unpacked}/${folder})
 	list(APPEND tests page.${platform}.webkit)
 	set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED ${file} ENVIRONMENT NODE_PATH=${BIN2DEC_NODE_MODULES})

@@ -1,0 +1,195 @@
+// The web page heard as a blind pupil hears it: Orca, Debian's screen
+// reader, with the settings it starts with, reading the page in Chromium
+// or Firefox on an X display of the test's own, with a window manager
+// (without one no window is active, and Orca says nothing).  Orca speaks
+// through a speech-dispatcher of the test's own, which makes no sound, and
+// writes each utterance to a file, which the test reads.  The keys come
+// from the browser's driver, not from the X server, so that Orca does not
+// echo them: what is heard is what the page makes Orca say.
+// Run in a D-Bus session of its own (dbus-run-session), where Orca and
+// the browser meet on the accessibility bus.
+// Usage: node screen_reader_test.js BROWSER PAGE
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {serve, launch, start, stop, xServer, runScript} = require('./browser.js');
+const {prompt, label, hint} = require('./dialogue.js');
+const {ended, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
+
+const [browserPath, pageFolder] = process.argv.slice(2);
+const folder = path.resolve(pageFolder);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-screen-reader-'));
+process.on('exit', () => fs.rmSync(work, {recursive: true, force: true}));
+const speechModules = '/usr/lib/speech-dispatcher-modules';
+
+// speech-dispatcher, with one module, which says nothing; the sound it
+// would make goes to ALSA's null device.
+function speechDispatcher() {
+	const conf = path.join(work, 'speech');
+	fs.mkdirSync(path.join(conf, 'modules'), {recursive: true});
+	fs.writeFileSync(path.join(conf, 'speechd.conf'), [
+		'AddModule "file" "sd_generic" "file.conf"',
+		'DefaultModule file',
+		'AudioOutputMethod "alsa"',
+		'AudioALSADevice "null"',
+		''].join('\n'));
+	fs.writeFileSync(path.join(conf, 'modules', 'file.conf'), [
+		'GenericExecuteSynth "true"',
+		// Orca asks for the language of its locale, or for French.
+		'GenericLanguage "en" "en" "utf-8"',
+		'GenericLanguage "fr" "fr" "utf-8"',
+		'AddVoice "en" "MALE1" "en"',
+		'AddVoice "fr" "MALE1" "fr"',
+		''].join('\n'));
+	const socket = path.join(work, 'speech.sock');
+	start('speech-dispatcher', ['--run-single', '--config-dir', conf, '--module-dir', speechModules,
+		'--communication-method', 'unix_socket', '--socket-path', socket, '--timeout', '0',
+		'--log-dir', work, '--pid-file', path.join(work, 'speech.pid')], {stdio: 'ignore'});
+	return `unix_socket:${socket}`;
+}
+
+// What has been heard: each utterance Orca sends to speech-dispatcher, as
+// its own speech logger gives it, to which the test's Orca adds a handler
+// (in its customizations) that writes each to a line of a file, at once.
+// speech-dispatcher's module could write what it is given too, but it
+// mangles an utterance of several lines, which Orca sends as SSML.
+const heardFile = path.join(work, 'heard');
+const orcaPrefs = path.join(work, 'orca');
+fs.mkdirSync(orcaPrefs);
+fs.writeFileSync(path.join(orcaPrefs, 'orca-customizations.py'), `import logging
+
+
+class Heard(logging.Handler):
+    def emit(self, record):
+        with open(${JSON.stringify(heardFile)}, 'a', encoding='utf-8') as heard:
+            heard.write(record.getMessage().replace('\\n', ' ') + '\\n')
+
+
+logging.getLogger('speech').addHandler(Heard())
+`);
+const heard = () => (fs.existsSync(heardFile) ? fs.readFileSync(heardFile, 'utf8') : '').split('\n')
+	.filter((line) => line.startsWith('SPEECH OUTPUT: \''))
+	.map((line) => line.replace(/^SPEECH OUTPUT: '(.*)'( voice=.*)?$/, '$1'));
+
+// Waits until what is heard after the first FROM utterances holds each of
+// WANTED, then until nothing more is heard for two seconds: what was heard
+// after FROM, as one text.
+async function heardAfter(from, wanted) {
+	const text = () => heard().slice(from).join(' ').replace(/\s+/g, ' ');
+	for (let waited = 0; waited < 20000 && !wanted.every((line) => text().includes(line)); waited += 100)
+		await sleep(100);
+	for (let count = heard().length, quiet = 0; quiet < 2000; quiet += 100) {
+		await sleep(100);
+		if (heard().length !== count) {
+			count = heard().length;
+			quiet = 0;
+		}
+	}
+	return text();
+}
+
+// How many times each of LINES is in TEXT, the longest first, each then
+// taken out of it: the value 170 is counted once in "… = 170" and once
+// more on its own.
+function times(text, lines) {
+	const counts = new Map();
+	for (const line of [...lines].sort((a, b) => b.length - a.length)) {
+		const parts = text.split(line);
+		counts.set(line, parts.length - 1);
+		text = parts.join(' | ');
+	}
+	return counts;
+}
+
+async function main() {
+	const display = await xServer();
+	start('openbox', [], {stdio: 'ignore', env: {...process.env, DISPLAY: display}});
+	const speech = speechDispatcher();
+	// Orca will not start beside another of this user's, which it looks
+	// for with pgrep: this one has an X display and a D-Bus of its own, so
+	// it is told of none, and the test ends it by its process, not its name.
+	const quietPgrep = path.join(work, 'bin');
+	fs.mkdirSync(quietPgrep);
+	fs.writeFileSync(path.join(quietPgrep, 'pgrep'), '#!/bin/sh\nexit 1\n', {mode: 0o755});
+	start('orca', ['--user-prefs', orcaPrefs], {stdio: 'ignore', env: {...process.env, DISPLAY: display,
+		SPEECHD_ADDRESS: speech, PATH: `${quietPgrep}:${process.env.PATH}`}});
+	await heardAfter(0, ['Screen reader on.']);
+
+	// The browser starts on the page, as a link or a shortcut opens it,
+	// which leaves the focus in the page.
+	const beforeTheBrowser = heard().length;
+	const server = await serve(folder);
+	const firefox = /firefox/.test(path.basename(browserPath));
+	const {browser, close} = await launch(browserPath, {display, env: firefox ? {GNOME_ACCESSIBILITY: '1'} : {},
+		args: [...(firefox ? [] : ['--force-renderer-accessibility', '--disable-features=Translate']),
+			server.url + 'index.html']});
+	const failures = [];
+	const page = (await browser.pages())[0] || await browser.newPage();
+	const driver = {run: (body) => page.evaluate(`(() => { ${body} })()`)};
+
+	async function check(name, run) {
+		let problem = null;
+		try {
+			await run();
+		} catch (error) {
+			problem = error.message;
+		}
+		if (problem !== null)
+			failures.push(`${name}:\n  ${problem}`);
+		console.log(`${problem !== null ? 'FAILED' : 'ok'}: ${name}`);
+	}
+
+	// What is heard once the page opens, and once each step is done: each
+	// line the step makes the page show, once, and none of the earlier
+	// lines of the dialogue.
+	// The page opened again, in the same tab.
+	const opens = () => page.reload().then(() => transcriptEndingWith(driver, prompt));
+	const typeLine = (line) => page.keyboard.type(line, {delay: 20}).then(() => page.keyboard.press('Enter'));
+	const sum = '1 × 128 + 0 × 64 + 1 × 32 + 0 × 16 + 1 × 8 + 0 × 4 + 1 × 2 + 0 × 1 = 170';
+	const wrapped = 'Le programme affiche -2147483648 : il calcule sur 32 bits, où ne tiennent que les nombres de ' +
+		'-2147483648 à 2147483647, et garde la somme exacte à 4294967296 près.';
+	async function step(does, lines, notAgain) {
+		const from = heard().length;
+		await does();
+		await heardFrom(from, lines, notAgain);
+	}
+	async function heardFrom(from, lines, notAgain) {
+		const text = await heardAfter(from, lines);
+		const counts = times(text, [...lines, ...notAgain.filter((line) => !lines.includes(line))]);
+		expect(`the times each line is heard in: ${text}\n   `, [...lines, ...notAgain].map((line) => counts.get(line)),
+			[...lines.map(() => 1), ...notAgain.map(() => 0)]);
+	}
+
+	// Each time the page opens, the prompt, which says what to type.  Orca
+	// says no line twice in a row, even from two pages: a page opened
+	// again right after its prompt was heard is not heard to prompt again.
+	// Here, as a pupil does, each opening follows a line entered.
+	await check('PromptHeardOnEachOpening', async () => {
+		await transcriptEndingWith(driver, prompt);
+		await heardFrom(beforeTheBrowser, [prompt], []);
+		for (let opening = 0; opening < 3; opening++) {
+			await step(() => typeLine('1 1'), ['1 1'], [prompt]);
+			await step(opens, [prompt], []);
+		}
+	});
+
+	// On the page the last check opened, its prompt heard.
+	await check('EachLineHeardOnce', async () => {
+		await transcriptEndingWith(driver, prompt);
+		const first = '1 0 1 0 1 0 1 0';
+		await step(() => typeLine(first), [first, label, '170', hint, sum], [prompt]);
+		await step(() => page.keyboard.press('q'), [ended], [prompt, first, label, '170', hint, sum]);
+		await step(() => page.keyboard.press('Enter'), [prompt], [first, label, '170', hint, sum, ended]);
+		const second = '16777216 0 0 0 0 0 0 0';
+		await step(() => typeLine(second), [second, label, '-2147483648', hint, wrapped],
+			[prompt, first, '170', sum, ended]);
+	});
+
+	await close();
+	await server.stop();
+	stop();
+	return failures;
+}
+
+runScript(main);

@@ -1,0 +1,146 @@
+// The console: a transcript of page text and a native text field, which
+// the browser edits, so that every keyboard, input method, dictation
+// engine and screen reader works with it; and the status line under them.
+'use strict';
+window.bin2decPage = window.bin2decPage || {};
+window.bin2decPage.console = (function () {
+	const box = document.getElementById('console');
+	const transcript = document.getElementById('transcript');
+	const status = document.getElementById('status');
+	const field = document.getElementById('line');
+
+	// The transcript: what the program wrote and every line handed to it,
+	// in order, as text: nothing in it can change the page.  What is
+	// written at once, a line entered and the program's answer to it, is
+	// added once a frame as one element, its lines between line ends, so
+	// that a screen reader reads each addition to the log whole, once, and
+	// never what it has read before: one that hears of several additions
+	// at once reads only the last.  A line end closes a line without
+	// changing it; only text added to a line still open (the program's
+	// words, then what is typed after them) changes an element.  Like a
+	// terminal's, its scrollback is bounded: the oldest lines go once it
+	// holds more than scrollbackLines lines or scrollbackCharacters
+	// characters, so that a megabyte pasted at once costs the page no more
+	// than a screenful; and each frame's layout is of the whole transcript,
+	// with its newest line scrolled into view.
+	const scrollbackLines = 3000;
+	const scrollbackCharacters = 200000;
+	let written = ''; // what is written, and not added yet
+	let open = null; // the last element, while its last line has no line end
+	let lines = 0;
+	let characters = 0;
+	let framing = false;
+	const linesOf = (element) => element.textContent.split('\n').length;
+
+	function show(text) {
+		written += text;
+		if (framing)
+			return;
+		framing = true;
+		window.requestAnimationFrame(() => {
+			framing = false;
+			add();
+			keepTheScrollback();
+			transcript.scrollTop = transcript.scrollHeight;
+		});
+	}
+
+	function add() {
+		if (written === '')
+			return;
+		let text = written;
+		written = '';
+		const ended = text.endsWith('\n');
+		if (ended)
+			text = text.slice(0, -1);
+		if (open !== null) {
+			// The rest of the open line; any further lines come as an
+			// element of their own.
+			const end = text.indexOf('\n');
+			const rest = end === -1 ? text : text.slice(0, end);
+			if (rest !== '')
+				open.append(rest);
+			characters += rest.length;
+			text = end === -1 ? null : text.slice(end + 1);
+			if (text === null) {
+				open = ended ? null : open;
+				return;
+			}
+		}
+		const element = document.createElement('div');
+		element.append(text);
+		transcript.append(element);
+		lines += linesOf(element);
+		characters += text.length;
+		open = ended ? null : element;
+	}
+
+	// Drops the oldest lines past the bound; an element longer than the
+	// bound by itself keeps only its end.
+	function keepTheScrollback() {
+		while (lines > scrollbackLines || characters > scrollbackCharacters) {
+			const oldest = transcript.firstElementChild;
+			const count = linesOf(oldest);
+			const length = oldest.textContent.length;
+			if (oldest.nextElementSibling !== null) {
+				oldest.remove();
+				lines -= count;
+				characters -= length;
+				continue;
+			}
+			let text = oldest.textContent;
+			const over = count - scrollbackLines;
+			let cut = 0;
+			for (let line = 0; line < over; line++)
+				cut = text.indexOf('\n', cut) + 1;
+			text = text.slice(Math.max(cut, text.length - scrollbackCharacters));
+			oldest.textContent = text;
+			lines = linesOf(oldest);
+			characters = text.length;
+		}
+	}
+
+	// The field's line, which it no longer holds.
+	function takeLine() {
+		const line = field.value;
+		field.value = '';
+		return line;
+	}
+
+	// TEXT inserted where the field's selection is, when it holds line
+	// ends (a paste, dictation): the field's text up to the last line end,
+	// which it no longer holds, as lines; what follows stays in the field,
+	// where the text went.
+	function takeLinesInserted(text) {
+		const value = field.value;
+		const lines = (value.slice(0, field.selectionStart) + text).split(/\r\n|\r|\n/);
+		const rest = lines.pop();
+		field.value = rest + value.slice(field.selectionEnd);
+		field.setSelectionRange(rest.length, rest.length);
+		return lines;
+	}
+
+	// TEXT inserted where the field's selection is, as an edit of the
+	// field's own, which Ctrl-Z undoes, apart from what was typed before it
+	// (setting the selection ends the typing that Chromium would undo with
+	// it).
+	function insert(text) {
+		field.setSelectionRange(field.selectionStart, field.selectionEnd);
+		if (!document.execCommand('insertText', false, text))
+			field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+	}
+
+	function nothingSelected() {
+		return field.selectionStart === field.selectionEnd && String(window.getSelection()) === '';
+	}
+
+	return {box, field, show,
+ takeLine, takeLinesInserted, insert, nothingSelected,
+		say: (text) => {
+			status.textContent = text;
+		},
+		sayCannotLoad: (file) => {
+			status.textContent = status.dataset.cannotLoad.replace('{file}', file);
+		},
+	};
+})();

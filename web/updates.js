@@ -1,0 +1,76 @@
+// Served over HTTP(S), the page works offline once visited, and can be
+// installed as an app; a new version, installed whole, waits until the
+// pages of this one are closed (sw.js).  The page says so, and offers to
+// run it now: its worker takes over if no other page of this copy is open,
+// and the page reloads.  From its file, the page does none of this.
+'use strict';
+window.bin2decPage = window.bin2decPage || {};
+window.bin2decPage.updates = (function () {
+	const otherPagesOpen = 'Nouvelle version disponible : fermez les autres onglets de bin2dec, puis réessayez.';
+	const updateButton = document.getElementById('update');
+
+	// Calls offered() once a new version is there, and say(text) for what
+	// the status should say of it.
+	function watch(offered, say) {
+		if (window.location.protocol === 'file:' || !('serviceWorker' in navigator))
+			return;
+		const manifest = document.createElement('link');
+		manifest.rel = 'manifest';
+		manifest.href = 'manifest.webmanifest';
+		document.head.appendChild(manifest);
+		// Registered once the page has loaded, so that it takes nothing
+		// from the first start; a page that cannot keep itself offline
+		// works all the same.
+		window.addEventListener('load', () => {
+			navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'})
+				.then((registration) => offer(registration, offered, say), () => {});
+		});
+	}
+
+	function offer(registration, offered, say) {
+		let told = false;
+		const tell = () => {
+			if (registration.waiting === null || navigator.serviceWorker.controller === null)
+				return;
+			if (!told)
+				offered();
+			told = true;
+			updateButton.hidden = false;
+		};
+		tell();
+		// A page left open, or an app a phone resumes, looks for a new
+		// version when it is seen again, at most once an hour.
+		const hour = 3600 * 1000;
+		let lookedFor = Date.now();
+		document.addEventListener('visibilitychange', () => {
+			if (document.visibilityState !== 'visible' || Date.now() - lookedFor < hour)
+				return;
+			lookedFor = Date.now();
+			registration.update().catch(() => {});
+		});
+		registration.addEventListener('updatefound', () => {
+			const installing = registration.installing;
+			installing.addEventListener('statechange', () => {
+				if (installing.state === 'installed')
+					tell();
+			});
+		});
+		let asked = false;
+		updateButton.addEventListener('click', () => {
+			if (registration.waiting === null)
+				return;
+			asked = true;
+			registration.waiting.postMessage('take over');
+		});
+		navigator.serviceWorker.addEventListener('message', (event) => {
+			if (event.data === 'other pages open')
+				say(otherPagesOpen);
+		});
+		navigator.serviceWorker.addEventListener('controllerchange', () => {
+			if (asked)
+				window.location.reload();
+		});
+	}
+
+	return {watch};
+})();
