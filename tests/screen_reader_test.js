@@ -125,7 +125,15 @@ async function main() {
 		args: [...(firefox ? [] : ['--force-renderer-accessibility', '--disable-features=Translate']),
 			server.url + 'index.html']});
 	const failures = [];
-	const page = (await browser.pages())[0] || await browser.newPage();
+	// The browser's tab, once it shows the page.
+	let page = null;
+	for (let waited = 0; page === null && waited < 20000; waited += 100) {
+		await sleep(100);
+		page = (await browser.pages()).find((tab) => tab.url().startsWith(server.url)) || null;
+	}
+	if (page === null)
+		throw new Error(`the browser did not open ${server.url}`);
+	await page.waitForFunction(() => document.getElementById('transcript') !== null, {timeout: 20000});
 	const driver = {run: (body) => page.evaluate(`(() => { ${body} })()`)};
 
 	async function check(name, run) {

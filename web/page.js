@@ -14,6 +14,16 @@
 	const endButton = document.getElementById('end');
 	const againButton = document.getElementById('again');
 
+	// While a page loads, a screen reader may drop what its log says: the
+	// prompt, which says what to type, would go unheard.  The program, which
+	// is compiled meanwhile, first runs once the page has loaded.
+	const pageLoaded = new Promise((resolve) => {
+		if (document.readyState === 'complete')
+			resolve();
+		else
+			window.addEventListener('load', resolve);
+	});
+
 	// The program is fetched and compiled while the page is set up; the
 	// page says it is loading until then, and then that a new version is
 	// there, if one came meanwhile.  The marks tell the benchmark where
@@ -28,18 +38,7 @@
 	});
 	field.disabled = false;
 	endButton.disabled = false;
-
 	field.focus();
-
-	// While a page loads, a screen reader may drop what its log says: the
-	// prompt, which says what to type, would go unheard.  The program, which
-	// is compiled meanwhile, first runs once the page has loaded.
-	const pageLoaded = new Promise((resolve) => {
-		if (document.readyState === 'complete')
-			resolve();
-		else
-			window.addEventListener('load', resolve);
-	});
 
 	// running: the program reads what is typed (or is about to start);
 	// waiting: its closing wait; ending: between the wait's key and the
