@@ -134,8 +134,7 @@ window.bin2decPage.console = (function () {
 		return field.selectionStart === field.selectionEnd && String(window.getSelection()) === '';
 	}
 
-	return {box, field, show,
- takeLine, takeLinesInserted, insert, nothingSelected,
+	return {box, field, show, takeLine, takeLinesInserted, insert, nothingSelected,
 		say: (text) => {
 			status.textContent = text;
 		},
