@@ -14,7 +14,12 @@
 //     beside the files asked for, each counted once;
 //   - a megabyte of lines pasted at once into the field: the time from the
 //     paste to the hint, and from the key that ends the wait to the next
-//     run's prompt, the median of 3, in each browser.
+//     run's prompt, the median of 3, in each browser;
+//   - in WebKit (MiniBrowser, driven through WebDriver, which has no
+//     network emulation and no DevTools protocol, under an X server of its
+//     own): what a first visit downloads, and a megabyte pasted, the
+//     paste timed in the page, the key and the next prompt from here,
+//     WebDriver's round trips included.
 // Usage: NODE_PATH=<node_modules> node bench/web.js PAGE
 // (PAGE: the unzipped page)
 'use strict';
@@ -22,7 +27,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const {serve, launch} = require('../tests/browser.js');
+const {serve, launch, stop, xServer} = require('../tests/browser.js');
+const {webkit} = require('../tests/webkit.js');
 const {prompt, hint} = require('../tests/dialogue.js');
 
 const pageFolder = path.resolve(process.argv[2]);
@@ -101,6 +107,60 @@ async function paste(browser, url) {
 	return {toHint, toNextRun};
 }
 
+// WebKit's first visit and megabyte paste, as in the other browsers,
+// through WEBKIT's WebDriver calls.
+async function inWebKit(browser) {
+	const until = async (body) => {
+		for (let waited = 0; waited < 60000; waited += 20) {
+			if (await browser.run(body))
+				return;
+			await new Promise((resolve) => setTimeout(resolve, 20));
+		}
+		throw new Error(`never: ${body}`);
+	};
+	const lastLineIs = (text) => `const last = document.getElementById('transcript')?.lastElementChild;
+		return last != null && last.textContent.split('\\n').pop() === ${JSON.stringify(text)};`;
+
+	const counted = await serve(pageFolder, {gzip: true});
+	await browser.open(counted.url + 'index.html');
+	await until(lastLineIs(prompt));
+	await browser.runAsync('navigator.serviceWorker.ready.then(() => arguments[0](true));');
+	await new Promise((resolve) => setTimeout(resolve, 500));
+	await counted.stop();
+	const files = [...new Set(counted.paths)].map((name) => path.join(pageFolder, name)).filter((file) => fs.existsSync(file));
+
+	const pasteServer = await serve(pageFolder);
+	const pastes = [];
+	for (let i = 0; i < 3; i++) {
+		await browser.open(pasteServer.url + 'index.html');
+		await until(lastLineIs(prompt));
+		const toHint = await browser.runAsync(`const done = arguments[0];
+			const transcript = document.getElementById('transcript');
+			const hinted = () => { ${lastLineIs(hint)} };
+			const start = performance.now();
+			const observer = new MutationObserver(() => {
+				if (hinted()) {
+					observer.disconnect();
+					done(performance.now() - start);
+				}
+			});
+			observer.observe(transcript, {childList: true, subtree: true, characterData: true});
+			const data = new DataTransfer();
+			data.setData('text/plain', '1 0 1 0 1 0 1 0\\n'.repeat(1024 * 1024 / 16));
+			document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+				{clipboardData: data, bubbles: true, cancelable: true}));`);
+		const again = Date.now();
+		await browser.pressWhereTheFocusIs('q');
+		await browser.pressWhereTheFocusIs('\uE007');
+		await until(lastLineIs(prompt));
+		pastes.push({toHint: Math.round(toHint), toNextRun: Date.now() - again});
+	}
+	await pasteServer.stop();
+	return {served: counted.bytes(), bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
+		files: files.map((file) => path.basename(file)).sort().join(' '),
+		toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))};
+}
+
 async function main() {
 	const rows = [];
 	const slowRows = [];
@@ -146,6 +206,10 @@ async function main() {
 		}
 		await close();
 	}
+	const webKitSession = await webkit(await xServer());
+	const webKit = await inWebKit(webKitSession);
+	await webKitSession.close();
+	stop();
 	console.log(`page      browser   to the prompt, median of ${visits} (ms)  x floor  fetched  compiled  instantiated (ms)  first visit, served gzipped (bytes)  its files, gzipped  files`);
 	for (const row of rows) {
 		const floor = rows.find((r) => r.browser === row.browser && r.what === 'floor');
@@ -162,8 +226,12 @@ async function main() {
 	}
 	console.log('');
 	console.log('browser   a megabyte pasted: to the hint (ms)  the key, to the next prompt (ms)');
-	for (const row of pasteRows)
+	for (const row of [...pasteRows, {browser: 'webkit', ...webKit}])
 		console.log([row.browser.padEnd(9), String(row.toHint).padStart(34), String(row.toNextRun).padStart(32)].join(' '));
+	console.log('');
+	console.log('page      browser   first visit, served gzipped (bytes)  its files, gzipped  files');
+	console.log(['bin2dec'.padEnd(9), 'webkit'.padEnd(9), String(webKit.served).padStart(36), String(webKit.bytes).padStart(18),
+		' ' + webKit.files].join(' '));
 	fs.rmSync(floorFolder, {recursive: true, force: true});
 }
 
