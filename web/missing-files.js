@@ -1,7 +1,7 @@
-// Names the script the page could not load, when the page's own scripts
+// Names the script the page could not load, when the page's own script
 // cannot say so: page.js names bin2dec.js, the stylesheet and the program
-// if one of them is missing, but if page.js is missing, or a script it
-// runs on, nothing does but this.  It keeps its plain name from one
+// if one of them is missing, but if page.js is missing, nothing does but
+// this.  It keeps its plain name from one
 // version to the next, unlike the files it checks, so that a page whose
 // index.html is newer than its other files (an upload half done) still
 // says which file is missing.  Once the page has loaded, a console still

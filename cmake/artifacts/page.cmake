@@ -1,7 +1,9 @@
 # page: the program for the web host on a page of its own: a console of
 # page text and a native text field (web/: index.html, page.css, and the
-# page's scripts: console.js, cells.js, updates.js, and page.js, which runs
-# the program on them),
+# page's scripts by concern: console.js, cells.js, updates.js, and run.js,
+# which runs the program on them, served as one, page.js, so that the
+# page's requests fit the six connections a browser opens to a host over
+# HTTP/1.1: one more would cost a round trip),
 # the program (bin2dec.js, bin2dec.wasm, and the same bytes in
 # bin2dec.wasm.js, for Chromium, which fetches no file beside a page
 # opened from file://), what makes it an app that works offline over HTTP
@@ -26,8 +28,8 @@
 # the page runs on; then the rest of the zip (a page opened from its file
 # loads bin2dec.wasm.js; the PNG icons are fetched only by an install,
 # which fetches them itself).
-set(BIN2DEC_PAGE_SCRIPTS console.js cells.js updates.js page.js)
-set(BIN2DEC_PAGE_DIGESTED page.css ${BIN2DEC_PAGE_SCRIPTS} bin2dec.js bin2dec.wasm bin2dec.svg)
+set(BIN2DEC_PAGE_SCRIPTS console.js cells.js updates.js run.js)
+set(BIN2DEC_PAGE_DIGESTED page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg)
 set(BIN2DEC_PAGE_CACHED index.html ${BIN2DEC_PAGE_DIGESTED} missing-files.js manifest.webmanifest)
 set(BIN2DEC_PAGE_ICON_SIZES 192 512)
 
@@ -40,8 +42,10 @@ function(bin2dec_page platform out)
 	set(program ${BIN2DEC_${platform}_PROGRAM})
 	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${program})
 	set(web ${PROJECT_SOURCE_DIR}/web)
-	set(sources index.html page.css ${BIN2DEC_PAGE_SCRIPTS} missing-files.js manifest.webmanifest)
+	set(sources index.html page.css missing-files.js manifest.webmanifest)
 	list(TRANSFORM sources PREPEND ${web}/)
+	set(scripts ${BIN2DEC_PAGE_SCRIPTS})
+	list(TRANSFORM scripts PREPEND ${web}/)
 	set(svg ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
 	set(work ${BIN2DEC_RELEASE_WORK}/page-${platform})
 	set(readmes ${work}/text/README.txt ${work}/text/LISEZMOI.txt)
@@ -66,6 +70,7 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${plain}
 		COMMAND ${CMAKE_COMMAND} -E copy ${sources} ${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
 			${plain}
+		COMMAND sh -c "cat \"$@\" > \"$0\"" ${plain}/page.js ${scripts}
 		# The .wasm as base64, in a script a page opened from its file can load.
 		COMMAND sh -c "{ printf 'window.bin2decWasm = \"' && base64 < \"$0\" | tr -d '\\n' && printf '\";\\n'; } > \"$1\""
 			${wasm} ${plain}/bin2dec.wasm.js
@@ -73,7 +78,7 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -E copy_directory ${plain} ${made}
 		COMMAND ${CMAKE_COMMAND} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION} ${name_files}
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
-		DEPENDS ${sources} ${web}/sw.js.in ${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
+		DEPENDS ${sources} ${scripts} ${web}/sw.js.in ${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
 			${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)

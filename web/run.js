@@ -4,10 +4,7 @@
 // does, in each of the run's states, is in one table, onEvent.
 'use strict';
 (function () {
-	const {console: page, cells, updates} = window.bin2decPage || {};
-	// A script missing: missing-files.js names it.
-	if (!page || !cells || !updates)
-		return;
+	const {console: page, cells, updates} = window.bin2decPage;
 	const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
 	const newVersion = 'Nouvelle version disponible.';
 	const field = page.field;
