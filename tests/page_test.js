@@ -187,6 +187,21 @@ async function main() {
 			[prompt, '2147483647 2147483647 214748364', label, '-1717987136', hint]);
 	}, {viewport: phone});
 
+	// An empty line entered shows as a line, as in a terminal, even where
+	// it ends what was written at once (a paste).
+	await check('EmptyLineShows', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		await pasteText(page, '1\n\n');
+		expect('transcript', await transcriptEndingWith(page, ''), [prompt, '1', '']);
+		await sleep(100); // a frame
+		const lines = await page.$eval('#transcript', (transcript) => {
+			const height = (element) => element.getBoundingClientRect().height;
+			return Math.round([...transcript.children].reduce((sum, element) => sum + height(element), 0) /
+				height(transcript.firstElementChild));
+		});
+		expect('lines shown', lines, 3);
+	});
+
 	// The wait does not end by itself, nor on a modifier alone; one key,
 	// not echoed, ends the program; Enter runs it again, from the start:
 	// the cell the second run leaves unread is 0 again, not the first
