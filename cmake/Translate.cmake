@@ -5,9 +5,8 @@
 # every paragraph of the English as it now stands: a paragraph changed or
 # added since fails the configure, named, so that a stale translation is
 # never shipped.  After a change to the English, bring the catalogue up to
-# date, translate what it marks fuzzy or leaves empty, and drop the marks:
-#   po4a-updatepo -f FORMAT -m TEXT -p po/fr.po -M UTF-8 --msgmerge-opt --no-wrap
-# (FORMAT is man for the manual, text for a README).
+# date with the command the failure gives, translate what it marks fuzzy
+# or leaves empty, and drop the marks.
 
 find_program(BIN2DEC_PO4A_TRANSLATE po4a-translate)
 find_program(BIN2DEC_PO4A_UPDATEPO po4a-updatepo)
