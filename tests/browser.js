@@ -131,6 +131,24 @@ function xServer() {
 	});
 }
 
+// A script's cases: check(name, run) runs RUN, says whether it passed,
+// and adds what went wrong to failures, which the script's MAIN returns.
+function cases() {
+	const failures = [];
+	const check = async (name, run) => {
+		let problem = null;
+		try {
+			await run();
+		} catch (error) {
+			problem = error.message;
+		}
+		if (problem !== null)
+			failures.push(`${name}:\n  ${problem}`);
+		console.log(`${problem !== null ? 'FAILED' : 'ok'}: ${name}`);
+	};
+	return {check, failures};
+}
+
 // Runs MAIN, a script's body, which resolves to the failures it saw, and
 // exits 1 if it saw any or threw.
 function runScript(main) {
@@ -145,4 +163,4 @@ function runScript(main) {
 	});
 }
 
-module.exports = {serve, launch, start, stop, xServer, runScript};
+module.exports = {serve, launch, start, stop, xServer, cases, runScript};

@@ -13,7 +13,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, start, stop, xServer, runScript} = require('./browser.js');
+const {serve, launch, start, stop, xServer, cases, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
 const {ended, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
 
@@ -124,7 +124,7 @@ async function main() {
 	const {browser, close} = await launch(browserPath, {display, env: firefox ? {GNOME_ACCESSIBILITY: '1'} : {},
 		args: [...(firefox ? [] : ['--force-renderer-accessibility', '--disable-features=Translate']),
 			server.url + 'index.html']});
-	const failures = [];
+	const {check, failures} = cases();
 	// The browser's tab, once it shows the page.
 	let page = null;
 	for (let waited = 0; page === null && waited < 20000; waited += 100) {
@@ -135,18 +135,6 @@ async function main() {
 		throw new Error(`the browser did not open ${server.url}`);
 	await page.waitForFunction(() => document.getElementById('transcript') !== null, {timeout: 20000});
 	const driver = {run: (body) => page.evaluate(`(() => { ${body} })()`)};
-
-	async function check(name, run) {
-		let problem = null;
-		try {
-			await run();
-		} catch (error) {
-			problem = error.message;
-		}
-		if (problem !== null)
-			failures.push(`${name}:\n  ${problem}`);
-		console.log(`${problem !== null ? 'FAILED' : 'ok'}: ${name}`);
-	}
 
 	// What is heard once the page opens, and once each step is done: each
 	// line the step makes the page show, once, and none of the earlier

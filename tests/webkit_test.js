@@ -8,7 +8,7 @@
 // Usage: node webkit_test.js PAGE
 'use strict';
 const path = require('path');
-const {serve, runScript, stop, xServer} = require('./browser.js');
+const {serve, cases, runScript, stop, xServer} = require('./browser.js');
 const {webkit} = require('./webkit.js');
 const {prompt, label, hint} = require('./dialogue.js');
 const {ended, expect, sleep, transcriptEndingWith, perform, runCases} = require('./page_cases.js');
@@ -18,7 +18,6 @@ async function main() {
 	const display = await xServer();
 	const browser = await webkit(display);
 	await browser.size(1024, 768);
-	const failures = [];
 
 	// What a person does, through WebDriver: keys and text in the field
 	// (WebDriver sends them to an element), a paste as the browser hands
@@ -36,18 +35,8 @@ async function main() {
 	};
 
 	// Runs one case on the page opened anew at URL.
-	async function check(name, url, run) {
-		let problem = null;
-		try {
-			await browser.open(url);
-			await run();
-		} catch (error) {
-			problem = error.message;
-		}
-		if (problem !== null)
-			failures.push(`${name}:\n  ${problem}`);
-		console.log(`${problem !== null ? 'FAILED' : 'ok'}: ${name}`);
-	}
+	const {check: checkCase, failures} = cases();
+	const check = (name, url, run) => checkCase(name, () => browser.open(url).then(() => run()));
 
 	const server = await serve(folder);
 	const page = server.url + 'index.html';

@@ -61,11 +61,12 @@ window.bin2decPage.console = (function () {
 			if (rest !== '')
 				open.append(rest);
 			characters += rest.length;
-			text = end === -1 ? null : text.slice(end + 1);
-			if (text === null) {
-				open = ended ? null : open;
+			if (end === -1) {
+				if (ended)
+					open = null;
 				return;
 			}
+			text = text.slice(end + 1);
 		}
 		const element = document.createElement('div');
 		element.append(text);

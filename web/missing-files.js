@@ -6,19 +6,16 @@
 // index.html is newer than its other files (an upload half done) still
 // says which file is missing.  Once the page has loaded, a console still
 // loading, with its field still disabled, is one that page.js never
-// started: missing is the first script whose name (data-defines) is not
-// defined, or else page.js.
+// started: missing is bin2dec.js, if it is missing too, or else page.js.
 'use strict';
 (function () {
 	const status = document.getElementById('status');
 	const field = document.getElementById('line');
 	const loading = status.textContent;
-	const defined = (name) => name.split('.').reduce((object, key) => object?.[key], window) !== undefined;
 	window.addEventListener('load', () => {
 		if (!field.disabled || status.textContent !== loading)
 			return;
-		const missing = [...document.querySelectorAll('script[data-defines]')]
-			.find((script) => !defined(script.dataset.defines)) || document.getElementById('page');
-		status.textContent = status.dataset.cannotLoad.replace('{file}', missing.getAttribute('src'));
+		const missing = typeof window.bin2dec !== 'function' ? 'glue' : 'page';
+		status.textContent = status.dataset.cannotLoad.replace('{file}', document.getElementById(missing).getAttribute('src'));
 	});
 })();
