@@ -110,13 +110,6 @@ async function main() {
 	const base = server ? server.url : `file://${folder}/`;
 	const failures = [];
 
-	// Opened from its file, Chromium refuses the preload of bin2dec.wasm
-	// that the page asks for (it fetches no file beside such a page), and
-	// says so on the console: the page then loads bin2dec.wasm.js.
-	const preloaded = /\/bin2dec\.[0-9a-f]+\.wasm/;
-	const refusedPreload = (message) => chromium && opened === 'file' &&
-		(preloaded.test(message.text()) || preloaded.test(message.location().url || ''));
-
 	// Runs one case on a new page opened at BASE's index.html (or URL).
 	// options: viewport, javaScript (false to turn it off), console (true
 	// when messages on the console are expected), navigate (false when the
@@ -128,7 +121,7 @@ async function main() {
 		const problems = [];
 		page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
 		page.on('console', (message) => {
-			if (!options.console && !refusedPreload(message))
+			if (!options.console)
 				problems.push(`console: ${message.text()}`);
 		});
 		page.on('request', (request) => {

@@ -71,8 +71,6 @@ async function main() {
 	// A first visit, to the folder: the page fetches each of its files
 	// once.  WebKit's driven sessions share no HTTP cache with the page's
 	// worker, whose install then fetches each file once more, and no more.
-	// The program apart: WebKit's fetch does not take the preload's, and
-	// fetches it once more again.
 	const fresh = await serve(folder);
 	await check('FirstVisitDownloadsEachFileOnceAndOnceForTheWorker', fresh.url, async () => {
 		await transcriptEndingWith(driver, prompt);
@@ -83,9 +81,7 @@ async function main() {
 			times[file] = (times[file] || 0) + 1;
 		});
 		console.log(`  sent: ${JSON.stringify(times)}`);
-		const program = Object.keys(times).find((file) => /\.wasm$/.test(file));
-		expect('files sent more than twice', Object.keys(times).filter((file) => times[file] > (file === program ? 3 : 2)),
-			[]);
+		expect('files sent more than twice', Object.keys(times).filter((file) => times[file] > 2), []);
 	});
 	await fresh.stop();
 

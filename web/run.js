@@ -286,10 +286,11 @@
 				throw new Error('bin2dec.wasm.js');
 			}
 		}
-		// The address the page preloads, which names its content.
-		const address = document.getElementById('program').getAttribute('href');
+		// Its download, started by index.html, at an address that names its
+		// content.
+		const address = document.getElementById('program').dataset.src;
 		try {
-			const response = await fetch(address);
+			const response = await window.bin2decProgram;
 			if (!response.ok)
 				throw new Error(response.statusText);
 			try {

@@ -35,12 +35,11 @@ foreach(file IN LISTS DIGESTED)
 	string(REPLACE "." "\\." pattern ${file})
 	list(TRANSFORM CACHED REPLACE "^${pattern}$" "${named}")
 endforeach()
-file(WRITE ${FOLDER}/index.html "${page}")
-file(WRITE ${FOLDER}/manifest.webmanifest "${manifest}")
 
-# The Subresource Integrity of FILE, sha256-<its digest in base64>, into VAR.
-function(integrity file var)
-	file(SHA256 ${file} hex)
+# A SHA-256 digest as Subresource Integrity and Content-Security-Policy
+# write it, sha256-<the digest in base64>: of HEX, its 64 hex digits, into
+# VAR.
+function(sha256_source hex var)
 	set(alphabet ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/)
 	set(base64 "")
 	# 32 bytes: ten groups of three, four characters each, then two bytes,
@@ -64,12 +63,24 @@ function(integrity file var)
 	set(${var} "sha256-${base64}=" PARENT_SCOPE)
 endfunction()
 
+# The page's one inline script, which starts the program's download, runs
+# because its policy names it by its digest.
+if(NOT page MATCHES "<script id=\"program\"[^>]*>([^<]*)</script>")
+	message(FATAL_ERROR "index.html has no script that starts the program's download")
+endif()
+string(SHA256 hex "${CMAKE_MATCH_1}")
+sha256_source(${hex} BIN2DEC_PAGE_SCRIPT_DIGEST)
+string(CONFIGURE "${page}" page @ONLY)
+file(WRITE ${FOLDER}/index.html "${page}")
+file(WRITE ${FOLDER}/manifest.webmanifest "${manifest}")
+
 # The worker knows each file it keeps by its integrity, and names its
 # version for the version and for those files.
 set(BIN2DEC_PAGE_INTEGRITY "")
 set(digests "")
 foreach(file IN LISTS CACHED)
-	integrity(${FOLDER}/${file} integrity)
+	file(SHA256 ${FOLDER}/${file} hex)
+	sha256_source(${hex} integrity)
 	string(APPEND BIN2DEC_PAGE_INTEGRITY "\t'${file}': '${integrity}',\n")
 	string(APPEND digests "${integrity}\n")
 endforeach()
