@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # files under their plain names: gives each file that index.html loads
 # (DIGESTED, between commas) a name that carries its content's digest
 # (page.css becomes page.<digest>.css), writes index.html and
-# manifest.webmanifest with those names, and writes the worker sw.js, from
+# manifest.webmanifest with those names (and index.html's policy with the
+# digest of its one inline script), and writes the worker sw.js, from
 # TEMPLATE (web/sw.js.in), for VERSION, keeping the files CACHED (plain
 # names, between commas).
 #
