@@ -3,66 +3,86 @@
 // that command does on the host the program was first written for: show a
 // hint, wait for one key, go on.  Like a full-screen program, it leaves the
 // terminal as it found it whenever it lets go of it: after the key, when a
-// signal ends the program, and while the program is stopped.
+// signal ends the program, while the program is stopped, and when whoever
+// started it is gone first.
 //
 // As in readpassphrase, a signal handler only notes the signal, and one
-// loop (wait_for_key) acts on it: it takes the terminal, sleeps, and lets
-// each signal take its course (a stop in one place, stop, as in less),
-// and goes round again once the program goes on.  The sleep (sleep_until) only says what woke it.  The
+// loop (wait_for_key) acts on it and on everything else that happens, by
+// one table of what each event does in each of the wait's states
+// (on_event).  The sleep (sleep_until) only says what woke it.  The
 // signals the wait catches are blocked except while it sleeps in pselect,
 // so that none can come between a check and what follows it, and one that
-// comes while it sleeps wakes it at once.
+// comes while it sleeps wakes it at once.  Its rules (which settings, how
+// long a burst lasts) are pure functions, in wait_rules.hpp.
 //
-// What the wait promises, and the function that keeps each promise:
+// What the wait promises, the function that keeps each promise, and the
+// test that shows it (tests/terminal_test.cpp, Pause.* but where named):
 // - one key ends it, not a line, unechoed, Ctrl-C and Ctrl-Z included:
-//   one_key_from;
+//   one_key_from; KeyPress;
 // - the whole key is taken, the rest of an escape sequence or a paste,
-//   so that none of it reaches the shell, within a bound: wait_for_key;
-//   a stop or an end that comes meanwhile waits for the end of the burst,
-//   and what is left of it is flushed: host_pause;
+//   so that none of it reaches the shell: a paste the terminal marks
+//   (bracketed paste, asked for while the wait holds the terminal and
+//   only then: take_terminal, give_terminal_back) however slowly it
+//   comes, anything else within a bound: Burst; KeyPress, MarkedPaste,
+//   MarksOnlyWhileTheWaitHoldsTheTerminal;
+// - a stop or an end that comes during the burst waits for its end:
+//   on_event; SignalDuringAPaste;
+// - what is left of the burst at its bound is flushed, not left for the
+//   shell: finish; RestOfABurstAtItsBoundIsFlushed;
 // - a signal that ends the program finds the terminal given back, and
-//   ends it as it would have: end_with;
+//   ends it as it would have: end_with; EndingSignal;
 // - a stop (SIGTSTP, SIGTTIN, SIGTTOU) gives the terminal back until the
-//   program is continued, and then the hint is shown again: stop;
+//   program is continued, and then the hint is shown again, for every
+//   stop: stop, come_back; StopSignal, StoppedAgain;
 // - after SIGSTOP, which cannot be caught, the settings given back are
 //   those taken first, with whatever was changed on top of the wait's own
-//   mode meanwhile: come_back, settings_to_give_back;
+//   mode meanwhile, whatever VTIME the terminal had before:
+//   settings_to_give_back; ContinuedInForeground, and WaitRules.*;
 // - a storm of continues with no stop shows the hint once: come_back;
+//   StormOfContinuesHoldsNeitherTheWaitNorTheScreen;
 // - in the background, the terminal is the shell's, and the program stops
-//   as a reader of it would: wait_for_key, give_terminal_back;
+//   as a reader of it would: on_event (background); ContinuedInBackground;
+// - where the system drops a stop (a process group whose starter is gone,
+//   which nothing will continue), the wait ends; and on its way out, from
+//   the background too, the program gives back a terminal still exactly
+//   in its one-key mode: stop, finish; StarterGone, EndedInTheBackground;
 // - a terminal that is not the program's own is left as it is, and let go
-//   of once whoever started the program is gone, or at once if it was
-//   gone before the program started: wait_for_a_line;
-// - the result that went through a pipe comes before the hint:
-//   let_the_pipe_drain.
+//   of once whoever started the program no longer waits for it there,
+//   its line's burst taken with it: wait_for_a_line; NotItsOwn*;
+// - the result that went through a pipe comes before the hint, and a
+//   reader that does not read holds the hint back no longer than a bound:
+//   let_the_pipe_drain; HintThroughAPipe.
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <string_view>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include "host.hpp"
+#include "wait_rules.hpp"
 
 namespace {
 
-// After the first byte of a key, the wait goes on reading while more comes
-// in one burst: the rest of an escape sequence, however slowly the terminal
-// sends it, or the rest of a paste, so that none of it is left for the
-// shell.  The input must stay quiet this long; a key held down cannot hold
-// the program longer than the bound.
-constexpr long quiet_ms = 100;
-constexpr long burst_bound_ms = 500;
+using wait_rules::Burst;
+using wait_rules::Held;
 
 // SIGSTOP cannot be caught, so a program continued after it cannot tell
 // that it was stopped, unless the terminal was changed meanwhile.  No
@@ -72,14 +92,22 @@ constexpr long burst_bound_ms = 500;
 // again, however many such continues come.
 constexpr long hint_again_after_ms = 1000;
 
-// How often a wait on a terminal that is not the program's own looks
-// whether whoever started the program is still there.
-constexpr int parent_check_ms = 200;
+// How often a wait looks whether it still has its terminal: whether the
+// program is still in the foreground (its starter may be gone, and the
+// shell behind it have taken the terminal back), or, on a terminal that
+// is not its own, whether whoever started it still waits for it there.
+constexpr int look_again_ms = 200;
 
-// When the result went into a pipe (`bin2dec | cat`), whatever reads it
-// is given this long to show it before the hint goes to the terminal.
-constexpr int pipe_drain_bound_ms = 500;
+// Once the pipe that the result went into has been read, its reader is
+// given this long to show it, before the hint goes to the terminal.
 constexpr int pipe_pass_on_ms = 10;
+
+// Asked of the terminal while the wait holds it: mark each paste, so that
+// it can be taken whole (bracketed paste).  A terminal that does not know
+// the request ignores it; one that cannot move its cursor says so by its
+// name, and is not asked.
+constexpr std::string_view mark_pastes = "\x1b[?2004h";
+constexpr std::string_view stop_marking_pastes = "\x1b[?2004l";
 
 const int keyboard = STDIN_FILENO;
 
@@ -88,25 +116,29 @@ const pid_t starter = getppid();
 
 constexpr int signal_slots = 128;
 
+// The signal the system sends the program when whoever started it dies,
+// where it can (Linux), so that the wait gives the terminal back at once,
+// before the shell behind takes it and its settings, as zsh and fish do
+// then; elsewhere the wait looks every look_again_ms.  Its usual course
+// leaves a program alone, and so does the wait, but for looking again.
+constexpr int starter_gone_signal = SIGURG;
+
 // Everything the wait knows.
 struct Wait {
 	int screen = STDOUT_FILENO; // where the hint is shown
-	termios saved{};            // the settings to give back
-	termios one_key{};          // the settings during the wait
-	bool taken = false;         // one_key is in force and the hint shown
+	bool marks_pastes = false;  // the terminal is asked to mark pastes
+	Held held;                  // the settings set, and those to give back
 	long hint_shown_ms = 0;     // when the hint was last shown (now_ms)
-	long burst_ends_ms = -1;    // once the key has come, the burst's bound
+	Burst burst;                // the key's, once it has come
 	sigset_t sleeping{};        // the signal mask while the wait sleeps
 	struct sigaction ours {};   // what the signals it catches do meanwhile
 	struct sigaction before[signal_slots]{}; // and what they did before
 	bool caught[signal_slots]{};
 	bool after_the_burst[signal_slots]{}; // came during the key's burst
-
-	bool key_came() const { return burst_ends_ms >= 0; }
 };
 
-// The signals noted since the wait last acted on them, and whether any
-// was: the handler's only way to speak to the loop.
+// The signals noted since the wait last took them, and whether any was:
+// the handler's only way to speak to the loop.
 volatile std::sig_atomic_t noted[signal_slots];
 volatile std::sig_atomic_t any_noted;
 
@@ -116,56 +148,26 @@ void note(int sig)
 	any_noted = 1;
 }
 
-bool same_settings(const termios &a, const termios &b)
-{
-	return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-	       a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
+// The signals noted, taken: the one place that clears what the handler
+// notes.  The signals are blocked here, so none can be noted meanwhile.
+struct Signals {
+	bool any = false;
+	bool came[signal_slots]{};
+};
 
-// One key, not one line; not echoed; Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q
-// are keys like any other.  The one-key mode also carries a mark: a VTIME
-// unlike the one given back.  VTIME counts only between the bytes of a
-// read that wants more than VMIN (1), and the wait reads only once pselect
-// says there is something to read, so the mark changes nothing; but no
-// shell puts it back, and `stty sane` clears it, so that after a SIGSTOP
-// the wait can tell its own mode, however changed since, from settings
-// put back whole.
-constexpr tcflag_t one_key_clears_local = ICANON | ECHO | ISIG | IEXTEN;
-constexpr tcflag_t one_key_clears_input = IXON;
-constexpr cc_t one_key_mark = 1;
-
-termios one_key_from(const termios &usual)
+Signals take_noted()
 {
-	termios wait = usual;
-	wait.c_lflag &= ~one_key_clears_local;
-	wait.c_iflag &= ~one_key_clears_input;
-	wait.c_cc[VMIN] = 1;
-	wait.c_cc[VTIME] = usual.c_cc[VTIME] != one_key_mark ? one_key_mark : one_key_mark + 1;
-	return wait;
-}
-
-// The settings to give back, from those in force now, when the wait takes
-// the terminal.  A terminal the wait gave back before a stop is as the
-// shell or the user left it since, and so is one that no longer carries
-// the wait's mark (the shell put its own settings back, as bash does, or
-// the user typed `stty sane`): all of it is kept.  Otherwise the wait's
-// own one-key mode is still there under whatever was changed on top of it
-// (a SIGSTOP that nothing cleaned up after, then `stty echo icanon isig
-// iexten` or `stty intr ^X`, or a shell such as fish that puts back what
-// it saved for the job): each flag the wait clears comes from the
-// settings taken before, unless the user turned it back on, VMIN and VTIME
-// come from them too, and the rest is as it is now.
-termios settings_to_give_back(const Wait &wait, const termios &now)
-{
-	if (!wait.taken || now.c_cc[VTIME] != wait.one_key.c_cc[VTIME])
-		return now;
-	const termios &before = wait.saved;
-	termios kept = now;
-	kept.c_lflag = (now.c_lflag & ~one_key_clears_local) | ((before.c_lflag | now.c_lflag) & one_key_clears_local);
-	kept.c_iflag = (now.c_iflag & ~one_key_clears_input) | ((before.c_iflag | now.c_iflag) & one_key_clears_input);
-	kept.c_cc[VMIN] = before.c_cc[VMIN];
-	kept.c_cc[VTIME] = before.c_cc[VTIME];
-	return kept;
+	Signals taken;
+	if (any_noted == 0)
+		return taken;
+	any_noted = 0;
+	for (int sig = 1; sig < signal_slots; ++sig)
+		if (noted[sig] != 0) {
+			noted[sig] = 0;
+			taken.came[sig] = true;
+			taken.any = true;
+		}
+	return taken;
 }
 
 // Milliseconds on the monotonic clock, which goes on while the program is
@@ -187,42 +189,75 @@ bool in_foreground()
 }
 
 // The hint is a courtesy: if it cannot be shown, the wait goes on all the same.
-void show(int screen, const char *text, std::size_t length)
+void show(int screen, std::string_view text)
 {
-	const ssize_t written = write(screen, text, length);
+	const ssize_t written = write(screen, text.data(), text.size());
 	static_cast<void>(written);
 }
 
+// A terminal is asked to mark pastes unless its name says it cannot take
+// such requests (a dumb terminal, or none named, as in an editor's shell
+// window), where the request would show as text.
+bool terminal_takes_requests()
+{
+	const char *name = std::getenv("TERM");
+	return name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0;
+}
+
 // The one-key mode set over the settings in force NOW, which are kept to
-// give back (settings_to_give_back), and the hint shown on a line of its
-// own.  Keys typed before the hint is shown are dropped (TCSAFLUSH): only
-// a key pressed once the hint is on the screen ends the wait.
+// give back (settings_to_give_back), the terminal asked to mark pastes,
+// and the hint shown on a line of its own.  Keys typed before the hint is
+// shown are dropped (TCSAFLUSH): only a key pressed once the hint is on
+// the screen ends the wait.
 void take_terminal(Wait &wait, const termios &now)
 {
-	wait.saved = settings_to_give_back(wait, now);
-	wait.one_key = one_key_from(wait.saved);
-	if (tcsetattr(keyboard, TCSAFLUSH, &wait.one_key) != 0)
+	Held &held = wait.held;
+	held.saved = wait_rules::settings_to_give_back(held, now);
+	held.one_key = wait_rules::one_key_from(held.saved);
+	if (tcsetattr(keyboard, TCSAFLUSH, &held.one_key) != 0)
 		return;
 	// Still taken: the program never let go (SIGSTOP, which cannot be
 	// caught, or a continue without a stop), so nothing ended the hint's line.
-	if (wait.taken)
-		show(wait.screen, "\n", 1);
-	wait.taken = true;
+	if (held.taken)
+		show(wait.screen, "\n");
+	held.taken = true;
 	// The time is taken first: a stop may come as soon as the hint is out.
 	wait.hint_shown_ms = now_ms();
-	show(wait.screen, pause_hint, sizeof pause_hint - 1);
+	if (wait.marks_pastes)
+		show(wait.screen, mark_pastes);
+	show(wait.screen, pause_hint);
 }
 
-// In the background the terminal is the shell's: the program neither
-// changes it nor writes to it, and still holds it as far as the settings
-// go, until it can give them back.
-void give_terminal_back(Wait &wait, int when)
+// The settings given back WHEN tcsetattr says, the terminal no longer
+// asked to mark pastes, and the hint's line ended.  In the background the
+// terminal is the shell's: the program neither changes it nor writes to
+// it, and still holds it as far as the settings go, until it can give
+// them back.  Unless it is LEAVING: nobody else will take back its
+// request to mark pastes, and it gives back the settings if the terminal
+// is still exactly in the wait's own mode, which nobody has set since
+// (gives_back_from_the_background).  SIGTTOU is blocked then, so that
+// the system lets it do both.
+void give_terminal_back(Wait &wait, int when, bool leaving)
 {
-	if (!wait.taken || !in_foreground())
+	Held &held = wait.held;
+	if (!held.taken)
 		return;
-	wait.taken = false;
-	tcsetattr(keyboard, when, &wait.saved);
-	show(wait.screen, "\n", 1);
+	if (in_foreground()) {
+		held.taken = false;
+		tcsetattr(keyboard, when, &held.saved);
+		if (wait.marks_pastes)
+			show(wait.screen, stop_marking_pastes);
+		show(wait.screen, "\n");
+		return;
+	}
+	if (!leaving)
+		return;
+	termios now;
+	if (tcgetattr(keyboard, &now) == 0 && wait_rules::gives_back_from_the_background(held, now))
+		tcsetattr(keyboard, TCSANOW, &held.saved);
+	held.taken = false;
+	if (wait.marks_pastes)
+		show(wait.screen, stop_marking_pastes);
 }
 
 // Lets in the signals that are pending, such as the continue that woke a
@@ -236,8 +271,8 @@ void let_pending_signals_in(const sigset_t &sleeping)
 // The signal takes its usual course: a stop signal stops the program, any
 // other ends it, and its parent sees the status it would have seen
 // without the wait.  Returns once the program is continued, with the
-// continue noted, or at once if the system drops the stop (a process
-// group with no shell left to continue it).
+// continue noted, or at once, with nothing noted, if the system drops
+// the stop (a process group with no shell left to continue it).
 void take_its_course(const Wait &wait, int sig)
 {
 	struct sigaction usual {};
@@ -254,6 +289,10 @@ void take_its_course(const Wait &wait, int sig)
 	let_pending_signals_in(wait.sleeping);
 }
 
+// The states of the wait: before the key; in the key's burst; stopped
+// (just continued, with what came meanwhile still to act on); over.
+enum class State { before_key, in_burst, stopped, over };
+
 // Back in the foreground after a stop, the wait's own or a SIGSTOP it
 // could not see but for the continue, it takes the terminal again as it
 // is then, and shows the hint again: the screen holds whatever the shell
@@ -262,97 +301,184 @@ void take_its_course(const Wait &wait, int sig)
 // (hint_again_after_ms) leaves all as it is.  Once the key has come, it
 // shows nothing more: whatever the user changed while the program was
 // stopped is what it gives back.
-void come_back(Wait &wait)
+State come_back(Wait &wait, int)
 {
+	const State state = wait.burst.began() ? State::in_burst : State::before_key;
 	termios now;
 	if (!in_foreground() || tcgetattr(keyboard, &now) != 0)
-		return;
-	if (wait.key_came()) {
-		if (wait.taken && !same_settings(now, wait.one_key))
-			wait.saved = settings_to_give_back(wait, now);
-		return;
+		return state;
+	Held &held = wait.held;
+	if (wait.burst.began()) {
+		if (held.taken && !wait_rules::same_settings(now, held.one_key))
+			held.saved = wait_rules::settings_to_give_back(held, now);
+		return state;
 	}
-	if (wait.taken && same_settings(now, wait.one_key) && now_ms() - wait.hint_shown_ms < hint_again_after_ms)
-		return;
+	if (held.taken && wait_rules::same_settings(now, held.one_key) &&
+	    now_ms() - wait.hint_shown_ms < hint_again_after_ms)
+		return state;
 	take_terminal(wait, now);
+	return state;
 }
 
 // A signal whose usual course ends the program: the terminal given back,
 // then the program ended by it, as it would have been without the wait.
-void end_with(Wait &wait, int sig)
+State end_with(Wait &wait, int sig)
 {
-	give_terminal_back(wait, TCSANOW);
+	give_terminal_back(wait, TCSANOW, true);
 	take_its_course(wait, sig);
+	return State::over;
+}
+
+// A stop: the terminal given back, the program stopped by the signal it
+// got.  Once it is continued, what came meanwhile is acted on first (the
+// continue, or bash's `kill %1`, which sends TERM, then the continue).
+// Where the system dropped the stop (a process group that nobody can
+// continue), the program goes on at once: in the foreground it takes the
+// terminal again; in the background it cannot read it, and the wait is
+// over.
+State stop(Wait &wait, int sig)
+{
+	give_terminal_back(wait, TCSANOW, false);
+	take_its_course(wait, sig);
+	if (any_noted != 0)
+		return State::stopped;
+	return in_foreground() ? come_back(wait, 0) : State::over;
+}
+
+// In the background before the key, the program stops as a read of the
+// terminal would, with SIGTTIN, until continued in the foreground.  Where
+// whoever started the program ignores that signal, or the system drops
+// the stop, such a read fails, and so does the wait.
+State stop_as_a_reader(Wait &wait, int)
+{
+	struct sigaction ttin {};
+	if (sigaction(SIGTTIN, nullptr, &ttin) != 0 || ttin.sa_handler == SIG_IGN)
+		return State::over;
+	return stop(wait, SIGTTIN);
+}
+
+// One read of what the keyboard has sent, taken into the burst; over
+// when nothing more can come.
+State read_into_burst(Wait &wait, int)
+{
+	char bytes[4096];
+	const ssize_t got = read(keyboard, bytes, sizeof bytes);
+	if (got <= 0)
+		return State::over;
+	wait.burst.take(bytes, static_cast<std::size_t>(got), now_ms());
+	return State::in_burst;
+}
+
+// Once the key has come, a stop or an end waits for the end of the burst,
+// so that the rest of a paste is taken and flushed, not left for the
+// shell to run.
+State after_the_burst(Wait &wait, int sig)
+{
+	wait.after_the_burst[sig] = true;
+	return State::in_burst;
+}
+
+template <State next>
+State go_to(Wait &, int)
+{
+	return next;
+}
+
+// What can happen: the keyboard has something to read; the time the
+// state waits for is up; a signal that stops, ends or continues the
+// program came, or one that leaves it alone; the program is not in the
+// foreground; whoever started it is gone; the keyboard cannot be waited
+// on.
+enum class Event { input, time_up, stop, end, cont, harmless, background, starter_gone, failed };
+constexpr int event_count = 9;
+
+using Action = State (*)(Wait &, int sig);
+
+// What each event does in each state.  Before the key, the time that is
+// up is the one after which the wait looks again whether it still has
+// its terminal; in the burst, its end.  Stopped, the time is up as soon
+// as the wait looks: nothing came, so nothing continued it.  Once the
+// starter is gone, nobody waits for the program, and the shell behind it
+// takes the terminal back: the wait ends, and gives the terminal back
+// even from the background (finish).
+constexpr State before_key = State::before_key;
+constexpr State in_burst = State::in_burst;
+constexpr State over = State::over;
+constexpr Action on_event[][event_count] = {
+	// before the key
+	{read_into_burst, go_to<before_key>, stop, end_with, come_back, go_to<before_key>, stop_as_a_reader,
+	 go_to<over>, go_to<over>},
+	// in the burst
+	{read_into_burst, go_to<over>, after_the_burst, after_the_burst, come_back, go_to<in_burst>, go_to<over>,
+	 go_to<over>, go_to<over>},
+	// stopped
+	{go_to<before_key>, go_to<over>, stop, end_with, come_back, go_to<State::stopped>, stop_as_a_reader,
+	 go_to<over>, go_to<over>},
+};
+
+Action action(State state, Event event)
+{
+	return on_event[static_cast<int>(state)][static_cast<int>(event)];
 }
 
 // The signals that stop a program; a stop is the promise of stop().
 constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-bool is_stop(int sig)
+Event event_of(int sig)
 {
-	return std::find(std::begin(stop_signals), std::end(stop_signals), sig) != std::end(stop_signals);
+	if (sig == SIGCONT)
+		return Event::cont;
+	if (sig == starter_gone_signal)
+		return Event::harmless;
+	if (std::find(std::begin(stop_signals), std::end(stop_signals), sig) != std::end(stop_signals))
+		return Event::stop;
+	return Event::end;
 }
 
-// A stop: the terminal given back, the program stopped by the signal it
-// got; once continued, and unless something else came meanwhile that
-// must take its course first (bash's `kill %1` sends TERM, then the
-// continue), the terminal taken again (come_back).  False when the system
-// dropped the stop (a process group no shell looks after), which nothing
-// will continue.
-bool stop(Wait &wait, int sig)
-{
-	give_terminal_back(wait, TCSANOW);
-	take_its_course(wait, sig);
-	for (int other = 1; other < signal_slots; ++other)
-		if (other != SIGCONT && noted[other] != 0)
-			return true;
-	const bool continued = noted[SIGCONT] != 0;
-	noted[SIGCONT] = 0;
-	any_noted = 0;
-	come_back(wait);
-	return continued;
-}
+// Sleeps until something happens, and says what; decides nothing.  The
+// signals come first, so that an end noted while the program was stopped
+// takes its course before anything else.
+enum class Woken { input, time_up, signals, background, starter_gone, failed };
 
-// What woke the wait: the keyboard has something to read; the burst is
-// over (quiet long enough, or at its bound); signals were noted; the
-// program is not in the foreground; the keyboard cannot be waited on.
-enum class Woken { input, quiet, signals, background, failed };
-
-// Sleeps until something happens, and says what; decides nothing.
-Woken sleep_until(const Wait &wait)
+Woken sleep_until(const Wait &wait, State state)
 {
 	if (any_noted != 0)
 		return Woken::signals;
+	if (state == State::stopped)
+		return Woken::time_up;
+	if (getppid() != starter)
+		return Woken::starter_gone;
 	if (!in_foreground())
 		return Woken::background;
-	// Before the key, no deadline; after it, the end of its burst.
-	timespec left{};
-	const timespec *timeout = nullptr;
-	if (wait.key_came()) {
-		const long now = now_ms();
-		const long left_ms = (now + quiet_ms < wait.burst_ends_ms ? now + quiet_ms : wait.burst_ends_ms) - now;
+	long left_ms = look_again_ms;
+	if (state == State::in_burst) {
+		left_ms = wait.burst.ends_ms() - now_ms();
 		if (left_ms <= 0)
-			return Woken::quiet;
-		left = {left_ms / 1000, (left_ms % 1000) * 1000000L};
-		timeout = &left;
+			return Woken::time_up;
 	}
+	const timespec left{left_ms / 1000, (left_ms % 1000) * 1000000L};
 	fd_set input;
 	FD_ZERO(&input);
 	FD_SET(keyboard, &input);
-	const int ready = pselect(keyboard + 1, &input, nullptr, nullptr, timeout, &wait.sleeping);
+	const int ready = pselect(keyboard + 1, &input, nullptr, nullptr, &left, &wait.sleeping);
 	if (ready > 0)
 		return Woken::input;
 	if (ready == 0)
-		return Woken::quiet;
+		return Woken::time_up;
 	return errno == EINTR ? Woken::signals : Woken::failed;
 }
 
-// One read of what the keyboard has sent: what was read does not matter,
-// only that something came, or nothing can.
-bool read_some()
+// The signals taken in the order their courses go: an end first, which
+// ends the program (the rest would not matter), then a stop, then a
+// continue.
+State act_on_signals(Wait &wait, State state)
 {
-	char bytes[256];
-	return read(keyboard, bytes, sizeof bytes) > 0;
+	const Signals taken = take_noted();
+	for (Event kind : {Event::end, Event::stop, Event::cont, Event::harmless})
+		for (int sig = 1; sig < signal_slots && state != State::over; ++sig)
+			if (taken.came[sig] && event_of(sig) == kind)
+				state = action(state, kind)(wait, sig);
+	return state;
 }
 
 // The wait, from the hint to the end of the key's burst.
@@ -361,82 +487,47 @@ void wait_for_key(Wait &wait)
 	termios now;
 	if (in_foreground() && tcgetattr(keyboard, &now) == 0)
 		take_terminal(wait, now);
-	for (;;) {
-		switch (sleep_until(wait)) {
+	State state = State::before_key;
+	while (state != State::over) {
+		switch (sleep_until(wait, state)) {
+		case Woken::signals:
+			state = act_on_signals(wait, state);
+			break;
 		case Woken::input:
-			if (!read_some())
-				return;
-			if (!wait.key_came())
-				wait.burst_ends_ms = now_ms() + burst_bound_ms;
+			state = action(state, Event::input)(wait, 0);
 			break;
-		case Woken::quiet:
-		case Woken::failed:
-			return;
-		case Woken::signals: {
-			// Each signal noted takes its course in turn, a stop as
-			// stop() says.  A continue alone may follow a SIGSTOP, which
-			// could not be seen: the wait comes back as from any stop.
-			// Once the key has come, a stop or an end waits for the end
-			// of the burst (it is bounded), so that the rest of a paste
-			// is taken and flushed, not left for the shell to run; and a
-			// continue ends nothing: one that follows no stop may come in
-			// the middle of a paste.
-			any_noted = 0;
-			bool continued = false;
-			for (int sig = 1; sig < signal_slots; ++sig) {
-				if (noted[sig] == 0)
-					continue;
-				noted[sig] = 0;
-				if (sig == SIGCONT)
-					continued = true;
-				else if (wait.key_came())
-					wait.after_the_burst[sig] = true;
-				else if (is_stop(sig))
-					stop(wait, sig);
-				else
-					end_with(wait, sig);
-			}
-			if (continued && any_noted == 0)
-				come_back(wait);
+		case Woken::time_up:
+			state = action(state, Event::time_up)(wait, 0);
 			break;
-		}
-		case Woken::background: {
-			// Once the key has come, the wait is over.  Before, a signal
-			// sent while the program was stopped (bash's `kill %1` sends
-			// TERM, then the continue) takes its course first; then the
-			// program stops as a read of the terminal would, with SIGTTIN,
-			// until continued in the foreground.  Where whoever started
-			// the program ignores that signal, or the system drops the
-			// stop (a process group no shell looks after), such a read
-			// fails, and so does the wait.
-			if (wait.key_came())
-				return;
+		case Woken::background:
+			// A signal sent while the program was stopped (bash's
+			// `kill %1` sends TERM, then the continue) comes first.
 			let_pending_signals_in(wait.sleeping);
-			if (any_noted != 0)
-				break;
-			struct sigaction ttin {};
-			if (sigaction(SIGTTIN, nullptr, &ttin) != 0 || ttin.sa_handler == SIG_IGN)
-				return;
-			if (!stop(wait, SIGTTIN))
-				return;
+			state = any_noted != 0 ? act_on_signals(wait, state) : action(state, Event::background)(wait, 0);
 			break;
-		}
+		case Woken::starter_gone:
+			state = action(state, Event::starter_gone)(wait, 0);
+			break;
+		case Woken::failed:
+			state = action(state, Event::failed)(wait, 0);
+			break;
 		}
 	}
 }
 
-// Notes every signal whose usual course stops or ends the program, and
-// every continue, and blocks them but while the wait sleeps.  Left alone:
-// the signals that leave a program alone, SIGKILL and SIGSTOP, which
-// cannot be caught, and those the C library keeps for itself (32 and 33
-// with glibc), which it lets no one block or catch.  A signal ignored by
-// whoever started the program (nohup, for one) stays ignored.  What each
-// did before is kept, to put back.
+// Notes every signal whose usual course stops or ends the program, every
+// continue, and the starter's death (starter_gone_signal), and blocks
+// them but while the wait sleeps.  Left alone: the other signals that
+// leave a program alone, SIGKILL and SIGSTOP, which cannot be caught, and
+// those the C library keeps for itself (32 and 33 with glibc), which it
+// lets no one block or catch.  A signal ignored by whoever started the
+// program (nohup, for one) stays ignored.  What each did before is kept,
+// to put back.
 void catch_signals(Wait &wait)
 {
 	sigset_t caught;
 	sigfillset(&caught);
-	for (int alone : {SIGKILL, SIGSTOP, SIGCHLD, SIGURG, SIGWINCH})
+	for (int alone : {SIGKILL, SIGSTOP, SIGCHLD, SIGWINCH})
 		sigdelset(&caught, alone);
 	sigprocmask(SIG_BLOCK, &caught, &wait.sleeping);
 	wait.ours.sa_handler = note;
@@ -447,6 +538,30 @@ void catch_signals(Wait &wait)
 		    ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_IGN))
 			wait.caught[sig] = sigaction(sig, &wait.ours, nullptr) == 0;
 	}
+#ifdef PR_SET_PDEATHSIG
+	if (wait.caught[starter_gone_signal])
+		prctl(PR_SET_PDEATHSIG, starter_gone_signal);
+#endif
+}
+
+// The end of the wait: whatever is left of the key's burst is flushed,
+// not left for the shell, with the settings given back (what was typed
+// when no key came, as when the starter is gone, is the shell's); then a
+// stop or an end that came during the burst takes its course, and the
+// signals' actions are put back as they were.
+void finish(Wait &wait)
+{
+	give_terminal_back(wait, wait.burst.began() ? TCSAFLUSH : TCSANOW, true);
+	for (int sig = 1; sig < signal_slots; ++sig)
+		if (wait.after_the_burst[sig])
+			take_its_course(wait, sig);
+#ifdef PR_SET_PDEATHSIG
+	prctl(PR_SET_PDEATHSIG, 0);
+#endif
+	for (int sig = 1; sig < signal_slots; ++sig)
+		if (wait.caught[sig])
+			sigaction(sig, &wait.before[sig], nullptr);
+	sigprocmask(SIG_SETMASK, &wait.sleeping, nullptr);
 }
 
 // Whether `fd` is a terminal, and the same one as the keyboard.
@@ -490,34 +605,89 @@ void let_the_pipe_drain()
 	if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISFIFO(out.st_mode))
 		return;
 	int unread = 1;
-	for (int waited = 0; unread > 0 && waited < pipe_drain_bound_ms; ++waited) {
+	for (int waited = 0; unread > 0 && waited < wait_rules::pipe_drain_bound_ms; ++waited) {
 		if (ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0)
 			return;
 		poll(nullptr, 0, unread == 0 ? pipe_pass_on_ms : 1);
 	}
 }
 
+// Whether whoever started the program still waits for it at the
+// keyboard's terminal: it is still there, and that terminal is its
+// controlling terminal, with its process group in the foreground
+// (`setsid -w bin2dec`).  One that has gone, or that never waited
+// (`setsid bin2dec`, whose child the system or a session's manager
+// adopts), leaves the terminal to the shell.  Where the system does not
+// say what terminal a process has (no /proc), a starter that is still
+// there and is not the system's first process is taken to wait.
+bool starter_waits()
+{
+	const pid_t parent = getppid();
+	if (parent != starter)
+		return false;
+	char path[64];
+	std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(parent));
+	FILE *stat_file = std::fopen(path, "re");
+	if (stat_file == nullptr)
+		return parent != 1;
+	char line[1024] = "";
+	const bool read = std::fgets(line, sizeof line, stat_file) != nullptr;
+	static_cast<void>(std::fclose(stat_file));
+	// pid (name) state ppid pgrp session tty_nr tpgid: the name may hold
+	// anything, so the fields are counted from its closing parenthesis.
+	const char *after_name = read ? std::strrchr(line, ')') : nullptr;
+	long group = 0;
+	long terminal = 0;
+	long foreground = 0;
+	if (after_name == nullptr ||
+	    std::sscanf(after_name + 1, " %*c %*d %ld %*d %ld %ld", &group, &terminal, &foreground) != 3)
+		return parent != 1;
+	struct stat keyboard_stat {};
+	if (fstat(keyboard, &keyboard_stat) != 0)
+		return false;
+	// The kernel's encoding of a device number in that file.
+	const unsigned long device = static_cast<unsigned long>(terminal);
+	const unsigned long major_number = (device >> 8U) & 0xfffU;
+	const unsigned long minor_number = (device & 0xffU) | ((device >> 12U) & 0xfff00U);
+	return major_number == major(keyboard_stat.st_rdev) && minor_number == minor(keyboard_stat.st_rdev) &&
+	       group == foreground;
+}
+
 // A terminal that is not the program's own is left as it is: a line ends
-// the wait, as the terminal's settings have it.  Its foreground is someone
-// else's, so the wait also ends when whoever started the program is gone
-// (`setsid -w bin2dec`, then Ctrl-C), before it can take the line the user
-// meant for the shell, or when the terminal hangs up.  Started by a
-// program that did not wait for it (`setsid bin2dec`: the program's
-// parent, when it starts, is already the system's, process 1), nobody
-// waits on the program, and the shell has the terminal: it does not wait
-// at all.
+// the wait, as the terminal's settings have it, and the lines that come in
+// one burst with it are taken too, and what is left of the burst flushed,
+// so that none of a paste reaches the shell.  Its foreground is someone
+// else's, so the wait also ends when whoever started the program no
+// longer waits for it there (starter_waits), before it can take the line
+// the user meant for the shell, or when the terminal hangs up; and where
+// nobody waits for it from the start, the shell has the terminal: it does
+// not wait at all.
 void wait_for_a_line(int screen)
 {
-	if (starter == 1)
+	if (!starter_waits())
 		return;
-	show(screen, pause_hint, sizeof pause_hint - 1);
+	show(screen, pause_hint);
+	Burst burst;
 	pollfd input{keyboard, POLLIN, 0};
-	int ready = 0;
-	do
-		ready = poll(&input, 1, parent_check_ms);
-	while (getppid() == starter && (ready == 0 || (ready < 0 && errno == EINTR)));
-	if (ready > 0 && getppid() == starter && (input.revents & POLLIN) != 0)
-		static_cast<void>(read_some());
+	for (;;) {
+		const long ends = burst.ends_ms();
+		const long left = ends < 0 ? look_again_ms : ends - now_ms();
+		const int ready = left > 0 ? poll(&input, 1, static_cast<int>(left)) : 0;
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (burst.began() && ready <= 0)
+			break;
+		if (!starter_waits() || ready < 0 || (ready > 0 && (input.revents & POLLIN) == 0))
+			return;
+		if (ready == 0)
+			continue;
+		char line[4096];
+		const ssize_t got = read(keyboard, line, sizeof line);
+		if (got <= 0)
+			return;
+		burst.take(line, static_cast<std::size_t>(got), now_ms());
+	}
+	tcflush(keyboard, TCIFLUSH);
 }
 
 // The wait at the program's own terminal, from the first hint to the
@@ -529,18 +699,10 @@ void wait_at_its_own_terminal(int screen)
 {
 	Wait wait;
 	wait.screen = screen;
+	wait.marks_pastes = terminal_takes_requests();
 	catch_signals(wait);
 	wait_for_key(wait);
-	// Whatever is left of the burst is flushed, not left for the shell;
-	// then a stop or an end that came during it takes its course.
-	give_terminal_back(wait, TCSAFLUSH);
-	for (int sig = 1; sig < signal_slots; ++sig)
-		if (wait.after_the_burst[sig])
-			take_its_course(wait, sig);
-	for (int sig = 1; sig < signal_slots; ++sig)
-		if (wait.caught[sig])
-			sigaction(sig, &wait.before[sig], nullptr);
-	sigprocmask(SIG_SETMASK, &wait.sleeping, nullptr);
+	finish(wait);
 }
 
 } // namespace

@@ -13,11 +13,15 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -59,11 +63,27 @@ inline bool same_settings(const termios &a, const termios &b)
 	       cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
+// Milliseconds on the monotonic clock.
+inline long clock_ms()
+{
+	timespec now{};
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
 inline void sleep_ms(int ms)
 {
 	const timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
 	nanosleep(&pause, nullptr);
 }
+
+// Who starts the program, where it is not the shell itself.
+enum class Starter {
+	shell,       // the shell, which waits for it
+	gone_first,  // a starter gone before the program starts (`setsid bin2dec`, without -w)
+	inner_shell, // an inner shell with job control, which gives it a group of its own
+	same_group,  // a program that runs it in its own group (`sh -c 'bin2dec; true'`, timeout)
+};
 
 // How the program is started: by default, standard input, output and error
 // are all the terminal, as from an interactive shell.
@@ -71,11 +91,25 @@ struct Launch {
 	bool stdin_from_pipe = false;    // fed with `digits`
 	int stdout_to = -1;              // a file, instead of the terminal
 	bool stdout_through_pipe = false; // to a slow reader that copies it to the terminal
+	int reader_rests_ms = 50;        // that reader rests this long after each line it passes on
+	bool reader_never_reads = false; // or reads nothing
 	int ignored_signal = 0;          // ignored by the parent, as nohup does
 	bool own_session = false;        // setsid: the terminal is not its own
-	bool starter_gone_first = false; // and whoever started it did not wait for it (setsid without -w)
+	Starter starter = Starter::shell;
+	bool shell_takes_the_terminal_back = true; // once the starter has ended, as shells do
+	// In the shell's own process group, as a shell without job control
+	// runs a command (`xterm -e sh -c 'bin2dec; true'`): a group whose
+	// leader leads the session, which nothing can continue, so that the
+	// system drops its stops.
+	bool in_the_shells_group = false;
+	// Orphans are adopted by a session's manager (a child subreaper with
+	// no terminal, as systemd's user manager is), not the system's first
+	// process; the tests see their ends (orphan_status).
+	bool under_session_manager = false;
 	bool stdin_read_only = false;    // the terminal, opened for reading only
 	bool terminal_nameless = false;  // no opening the terminal by its name, as in a chroot without /dev
+	const char *term = "xterm";      // TERM, or nullptr for none
+	int vtime = -1;                  // the terminal's VTIME before the start, where not -1
 };
 
 // bin2dec on a fresh pseudo-terminal, started as a shell with job control
@@ -84,20 +118,30 @@ struct Launch {
 // that stop signals stop it.  The shell reports every change of the
 // program's status (stopped, exited, killed) to the test, and on request
 // takes the terminal's foreground back or gives it to the program, as
-// `bg` and `fg` do.  The test holds the terminal side too, to read its
-// settings and whatever input is left on it.
+// `bg` and `fg` do.  Where a starter stands between the shell and the
+// program (Launch::starter), the shell starts the starter, reports its
+// changes, and takes the foreground back once it has ended, as every
+// shell does; and it stays until the test lets it go (shell_exits).  The
+// test holds the terminal side too, to read its settings and whatever
+// input is left on it, and reads what is written to it as a terminal
+// that marks pastes does (show_on_screen).
 class Terminal : public testing::Test {
 protected:
 	int master = -1;
 	int slave = -1;
-	pid_t shell = -1;
+	pid_t shell = -1;  // or the session's manager above it
 	pid_t pid = -1;    // the program
+	pid_t starter = -1; // the starter between the shell and the program, if any
 	int statuses = -1; // what the shell reports
 	int requests = -1; // to the shell: 'b' background, 'f' foreground
 	int answers = -1;  // from the shell: the request, once carried out
+	int orphans = -1;  // from the session's manager: the pid and status of each orphan it reaped
 	bool ended = false;
 	termios before{};
 	std::string screen;
+	bool marks_pastes = false;  // the program asked the terminal to mark pastes, and has not taken it back
+	int paste_requests = 0;     // how many times it asked
+	std::string request_begun;  // the first bytes of such a request, until the rest comes
 	std::string copy_folder; // of a copy of the program, if one was made
 
 	void start(Launch launch = {})
@@ -109,6 +153,12 @@ protected:
 		const std::string slave_name = ptsname(master);
 		slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
 		ASSERT_GE(slave, 0);
+		if (launch.vtime >= 0) {
+			termios usual{};
+			ASSERT_EQ(tcgetattr(slave, &usual), 0);
+			usual.c_cc[VTIME] = static_cast<cc_t>(launch.vtime);
+			ASSERT_EQ(tcsetattr(slave, TCSANOW, &usual), 0);
+		}
 		ASSERT_EQ(tcgetattr(slave, &before), 0);
 
 		int feed[2] = {-1, -1};
@@ -116,30 +166,82 @@ protected:
 		int report[2] = {-1, -1};
 		int request[2] = {-1, -1};
 		int answer[2] = {-1, -1};
-		for (int *ends : {feed, output, report, request, answer})
+		int programs[2] = {-1, -1};
+		int reaped[2] = {-1, -1};
+		for (int *ends : {feed, output, report, request, answer, programs, reaped})
 			ASSERT_EQ(pipe(ends), 0);
 		std::string program = program_command().back();
 		if (launch.terminal_nameless && geteuid() == 0)
 			program = copy_for_anyone(program);
 		shell = fork();
 		ASSERT_GE(shell, 0);
-		if (shell == 0)
-			run_shell(launch, slave_name, program, feed, output, report[1], request[0], answer[1]);
-		for (int fd : {feed[0], output[0], output[1], report[1], request[0], answer[1]})
+		if (shell == 0) {
+			// The test's ends are the test's alone: the shell sees the
+			// end of the requests when the test is done.
+			for (int fd : {report[0], request[1], answer[0], programs[0], reaped[0], master})
+				close(fd);
+			if (launch.under_session_manager)
+				manage_the_session(reaped[1]);
+			run_shell(launch, slave_name, program, feed, output, report[1], request[0], answer[1],
+				  programs[1]);
+		}
+		for (int fd : {feed[0], output[0], output[1], report[1], request[0], answer[1], programs[1], reaped[1]})
 			close(fd);
 		statuses = report[0];
 		requests = request[1];
 		answers = answer[0];
+		orphans = reaped[0];
 		ASSERT_EQ(read(statuses, &pid, sizeof pid), ssize_t(sizeof pid));
+		if (launch.starter == Starter::inner_shell || launch.starter == Starter::same_group) {
+			starter = pid;
+			ASSERT_EQ(read(programs[0], &pid, sizeof pid), ssize_t(sizeof pid));
+		}
+		close(programs[0]);
 		if (launch.stdin_from_pipe) {
 			ASSERT_EQ(write(feed[1], digits, sizeof digits - 1), ssize_t(sizeof digits - 1));
 		}
 		close(feed[1]);
 	}
 
+	// The session's manager: a child subreaper with no terminal, which
+	// adopts the orphans of the session it starts (here, the shell's), and
+	// reports the end of each to the test.  It goes on as the shell, in a
+	// child of its own, and ends once the shell and every orphan have.
+	static void manage_the_session(int report)
+	{
+		setsid();
+#ifdef PR_SET_CHILD_SUBREAPER
+		if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+			_exit(127);
+#else
+		_exit(127);
+#endif
+		const pid_t shell = fork();
+		if (shell < 0)
+			_exit(127);
+		if (shell == 0) {
+			close(report);
+			return;
+		}
+		for (int fd = 3; fd < 1024; ++fd)
+			if (fd != report)
+				close(fd);
+		for (;;) {
+			int status = 0;
+			const pid_t ended = waitpid(-1, &status, 0);
+			if (ended < 0 && errno == EINTR)
+				continue;
+			if (ended < 0)
+				_exit(0);
+			const int reaped[2] = {static_cast<int>(ended), status};
+			if (ended != shell && write(report, reaped, sizeof reaped) != ssize_t(sizeof reaped))
+				_exit(127);
+		}
+	}
+
 	[[noreturn]] static void run_shell(const Launch &launch, const std::string &slave_name,
 					   const std::string &program, const int feed[2],
-					   const int output[2], int report, int request, int answer)
+					   const int output[2], int report, int request, int answer, int programs)
 	{
 		setsid();
 		const int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
@@ -148,23 +250,19 @@ protected:
 			_exit(127);
 		const pid_t child = fork();
 		if (child == 0) {
-			if (launch.starter_gone_first) {
-				// The program is started by a process that is gone
-				// before it starts, as `setsid` is, which forks and exits.
-				const pid_t starter = getpid();
-				if (fork() != 0)
-					_exit(0);
-				while (getppid() == starter)
-					sleep_ms(1);
-			}
-			if (launch.own_session)
-				setsid();
-			else
-				setpgid(0, 0);
 			close(go[1]);
+			if (launch.starter == Starter::gone_first)
+				start_after_the_starter_is_gone(launch);
+			else if (launch.own_session)
+				setsid();
+			else if (!launch.in_the_shells_group)
+				setpgid(0, 0);
 			char ready;
 			if (read(go[0], &ready, 1) != 0) // wait until in the foreground
 				_exit(127);
+			if (launch.starter == Starter::inner_shell || launch.starter == Starter::same_group)
+				start_from_a_starter(launch, tty, programs);
+			close(programs);
 			const int keyboard = launch.stdin_from_pipe   ? feed[0]
 					     : launch.stdin_read_only ? open(slave_name.c_str(), O_RDONLY | O_NOCTTY)
 								      : tty;
@@ -180,14 +278,23 @@ protected:
 			setrlimit(RLIMIT_CORE, &no_core);
 			if (launch.ignored_signal != 0)
 				static_cast<void>(signal(launch.ignored_signal, SIG_IGN));
+			if (launch.term != nullptr)
+				setenv("TERM", launch.term, 1);
+			else
+				unsetenv("TERM");
 			execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
 			_exit(127);
 		}
+		close(programs);
 		if (launch.stdout_through_pipe && fork() == 0) {
 			// Reads a byte at a time, as a shell's `read` does, and
-			// rests a little after each line it passes on.
+			// may rest a little after each line it passes on; or reads
+			// nothing at all, and holds the pipe open while the shell is
+			// there.
 			close(output[1]);
 			close(go[1]); // else the program never starts
+			if (launch.reader_never_reads)
+				stay_while_the_shell_is_there();
 			std::string line;
 			char byte;
 			while (read(output[0], &byte, 1) == 1) {
@@ -197,12 +304,12 @@ protected:
 				if (write(tty, line.data(), line.size()) != ssize_t(line.size()))
 					_exit(1);
 				line.clear();
-				sleep_ms(50);
+				sleep_ms(launch.reader_rests_ms);
 			}
 			_exit(0);
 		}
 		close(output[1]);
-		if (!launch.own_session) {
+		if (!launch.own_session && !launch.in_the_shells_group) {
 			setpgid(child, child);
 			tcsetpgrp(tty, child);
 		}
@@ -210,6 +317,11 @@ protected:
 		close(go[1]);
 		if (write(report, &child, sizeof child) != sizeof child)
 			_exit(127);
+		// A shell goes on once its command has ended, when a starter
+		// stood between: it takes the foreground back and waits for the
+		// next request.
+		const bool stays = launch.starter == Starter::inner_shell || launch.starter == Starter::same_group;
+		bool child_ended = false;
 		for (;;) {
 			pollfd asked{request, POLLIN, 0};
 			if (poll(&asked, 1, 5) > 0) {
@@ -218,19 +330,109 @@ protected:
 					_exit(127);
 				if (what == 'q') // the shell is gone, as when Ctrl-C ends `setsid -w`
 					_exit(0);
-				tcsetpgrp(tty, what == 'b' ? getpgrp() : child);
+				if (what == 'o')
+					give_the_terminal_to_another_job(tty);
+				else
+					tcsetpgrp(tty, what == 'b' ? getpgrp() : child);
 				if (write(answer, &what, 1) != 1)
 					_exit(127);
 			}
+			if (child_ended)
+				continue;
 			int status = 0;
 			const pid_t changed = waitpid(child, &status, WUNTRACED | WNOHANG);
 			if (changed == 0 || (changed < 0 && errno == EINTR))
 				continue;
 			if (changed != child || write(report, &status, sizeof status) != sizeof status)
 				_exit(127);
-			if (!WIFSTOPPED(status))
+			if (WIFSTOPPED(status))
+				continue;
+			if (!stays)
 				_exit(0);
+			child_ended = true;
+			if (launch.shell_takes_the_terminal_back)
+				tcsetpgrp(tty, getpgrp());
 		}
+	}
+
+	// A helper of the shell's that does nothing, and goes with the shell,
+	// so that no test leaves it behind.
+	[[noreturn]] static void stay_while_the_shell_is_there()
+	{
+		const pid_t shell = getppid();
+		while (getppid() == shell)
+			sleep_ms(10);
+		_exit(0);
+	}
+
+	// Another job of the shell's takes the terminal's foreground: a
+	// process in a group of its own, which does nothing.
+	static void give_the_terminal_to_another_job(int tty)
+	{
+		const pid_t job = fork();
+		if (job == 0) {
+			setpgid(0, 0);
+			stay_while_the_shell_is_there();
+		}
+		setpgid(job, job);
+		tcsetpgrp(tty, job);
+	}
+
+	// The program is started by a process that is gone before it starts,
+	// as `setsid` is, which forks and exits.  The program's process leaves
+	// the shell's session first: the shell, which ends with the starter
+	// here, hangs up its process group as it goes.
+	static void start_after_the_starter_is_gone(const Launch &launch)
+	{
+		int left[2];
+		if (pipe(left) != 0)
+			_exit(127);
+		const pid_t starter = getpid();
+		if (fork() != 0) {
+			close(left[1]);
+			char none;
+			if (read(left[0], &none, 1) != 0)
+				_exit(127);
+			_exit(0);
+		}
+		if (launch.own_session)
+			setsid();
+		close(left[0]);
+		close(left[1]);
+		while (getppid() == starter)
+			sleep_ms(1);
+	}
+
+	// A starter, which the shell started in a group of its own, starts the
+	// program and waits for it: an inner shell with job control, in a
+	// group of its own in the foreground, or a program that leaves it in
+	// its own group.  It reports the program's pid on PROGRAMS, and goes
+	// on in the program's process.
+	static void start_from_a_starter(const Launch &launch, int tty, int programs)
+	{
+		int go[2];
+		if (pipe(go) != 0)
+			_exit(127);
+		const pid_t program = fork();
+		if (program < 0)
+			_exit(127);
+		if (program == 0) {
+			close(go[1]);
+			char ready;
+			if (read(go[0], &ready, 1) != 0)
+				_exit(127);
+			return;
+		}
+		close(go[0]);
+		if (launch.starter == Starter::inner_shell) {
+			static_cast<void>(signal(SIGTTOU, SIG_IGN));
+			setpgid(program, program);
+			tcsetpgrp(tty, program);
+		}
+		if (write(programs, &program, sizeof program) != ssize_t(sizeof program))
+			_exit(127);
+		close(go[1]);
+		stay_while_the_shell_is_there();
 	}
 
 	// From now on, the program cannot open the terminal by its name: the
@@ -277,24 +479,61 @@ protected:
 			kill(pid, SIGKILL);
 			kill(pid, SIGCONT);
 		}
+		if (starter > 0)
+			kill(starter, SIGKILL);
+		if (requests >= 0)
+			close(requests); // a shell that stays goes then
 		if (shell > 0)
 			waitpid(shell, nullptr, 0);
-		for (int fd : {statuses, requests, answers, slave, master})
+		for (int fd : {statuses, answers, orphans, slave, master})
 			if (fd >= 0)
 				close(fd);
-		master = slave = statuses = requests = answers = -1;
+		master = slave = statuses = requests = answers = orphans = -1;
 		if (!copy_folder.empty()) {
 			static_cast<void>(std::remove((copy_folder + "/bin2dec").c_str()));
 			rmdir(copy_folder.c_str());
 			copy_folder.clear();
 		}
-		shell = pid = -1;
+		shell = pid = starter = -1;
 		ended = false;
 		screen.clear();
+		marks_pastes = false;
+		paste_requests = 0;
+		request_begun.clear();
 	}
 
-	// The shell takes the terminal's foreground ('b') or gives it to the
-	// program ('f'), and answers once it has; or it exits ('q').
+	// What the program writes, as a terminal shows it: its requests to mark
+	// pastes, or to stop, are taken, not shown.
+	void show_on_screen(const char *bytes, std::size_t count)
+	{
+		static constexpr std::string_view mark = "\x1b[?2004h";
+		static constexpr std::string_view stop_marking = "\x1b[?2004l";
+		const std::string text = request_begun + std::string(bytes, count);
+		request_begun.clear();
+		for (std::size_t at = 0; at < text.size();) {
+			const std::string_view rest = std::string_view(text).substr(at);
+			bool taken = false;
+			for (const std::string_view request : {mark, stop_marking}) {
+				if (rest.substr(0, request.size()) == request) {
+					marks_pastes = request == mark;
+					paste_requests += request == mark ? 1 : 0;
+					at += request.size();
+					taken = true;
+					break;
+				}
+				if (rest.size() < request.size() && request.substr(0, rest.size()) == rest) {
+					request_begun = rest;
+					return;
+				}
+			}
+			if (!taken)
+				screen += text[at++];
+		}
+	}
+
+	// The shell takes the terminal's foreground ('b'), gives it to the
+	// program ('f') or to another job ('o'), and answers once it has; or
+	// it exits ('q').
 	void foreground(char who)
 	{
 		ASSERT_EQ(write(requests, &who, 1), 1);
@@ -330,7 +569,7 @@ protected:
 			const ssize_t n = read(master, chunk, sizeof chunk);
 			if (n <= 0)
 				return false;
-			screen.append(chunk, static_cast<std::size_t>(n));
+			show_on_screen(chunk, static_cast<std::size_t>(n));
 		}
 		return true;
 	}
@@ -342,7 +581,7 @@ protected:
 		char chunk[256];
 		ssize_t n;
 		while (poll(&ready, 1, 0) > 0 && (n = read(master, chunk, sizeof chunk)) > 0)
-			screen.append(chunk, static_cast<std::size_t>(n));
+			show_on_screen(chunk, static_cast<std::size_t>(n));
 	}
 
 	// The program's next change of status, as waitpid reports it: it
@@ -451,7 +690,22 @@ protected:
 		EXPECT_EQ(WEXITSTATUS(status), 0);
 		read_the_rest();
 		EXPECT_TRUE(same_settings(settings_now(), expected != nullptr ? *expected : before));
+		EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
 		EXPECT_EQ(input_left_behind(), "");
+	}
+
+	// How the program ended, as the session's manager saw it once it
+	// adopted the program; -1 if it does not end.
+	int orphan_status()
+	{
+		pollfd ready{orphans, POLLIN, 0};
+		int reaped[2] = {0, 0};
+		while (poll(&ready, 1, patience_ms) > 0 && read(orphans, reaped, sizeof reaped) == ssize_t(sizeof reaped))
+			if (reaped[0] == pid) {
+				ended = true;
+				return reaped[1];
+			}
+		return -1;
 	}
 };
 

@@ -18,6 +18,7 @@
 #include "dialogue.hpp"
 #include "table.hpp"
 #include "terminal.hpp"
+#include "wait_rules.hpp"
 
 namespace {
 
@@ -77,6 +78,7 @@ std::vector<Keys> key_presses()
 		{{"ArrowUp"}, {"\x1b[A"}, 0},
 		{{"F5"}, {"\x1b[15~"}, 0},
 		{{"EscapeSequenceInTwoPieces"}, {"\x1b", "[A"}, 50},
+		{{"EscapeSequenceSlowerThanTheQuiet"}, {"\x1b", "[", "A"}, 150},
 		{{"PasteOf6000Bytes"}, paste_of_commands(), 0},
 	};
 }
@@ -197,6 +199,7 @@ struct Stop : table::Row {
 	Meanwhile meanwhile;
 	int stopped_ms; // before the continue
 	bool hint_again;
+	int vtime = -1; // the terminal's VTIME before the start (`stty time 1`), where not -1
 };
 
 class ContinuedInForeground : public Terminal, public testing::WithParamInterface<Stop> {};
@@ -204,7 +207,9 @@ class ContinuedInForeground : public Terminal, public testing::WithParamInterfac
 TEST_P(ContinuedInForeground, TakesTheTerminalAsItIsThenAndShowsTheHint)
 {
 	const Stop &stop = GetParam();
-	reach_the_pause();
+	Launch launch;
+	launch.vtime = stop.vtime;
+	reach_the_pause(launch);
 	if (stop.number != 0) {
 		ASSERT_NO_FATAL_FAILURE(stop_with(stop.number));
 	}
@@ -279,6 +284,9 @@ const Stop stops[] = {
 	{{"STOP_ThenSttyEchoIcanonIsigIexten"}, SIGSTOP, Meanwhile::stty_every_local_flag_on_the_waits_own, person_ms,
 	 true},
 	{{"CONT_WithoutAStop"}, 0, Meanwhile::nothing, 0, false},
+	// The wait's mark is a VTIME unlike the terminal's, whatever it was.
+	{{"STOP_ThenSttyMinusIxon_AfterSttyTime1"}, SIGSTOP, Meanwhile::stty_minus_ixon, 0, true, 1},
+	{{"STOP_ThenSttyMinusIxon_AfterSttyTime2"}, SIGSTOP, Meanwhile::stty_minus_ixon, 0, true, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pause, ContinuedInForeground, testing::ValuesIn(stops), table::RowName());
@@ -587,12 +595,20 @@ TEST_F(Terminal, ATerminalNotItsOwnIsLeftWhenItsStarterIsGone)
 
 // `setsid bin2dec`, without -w: setsid is gone before the program starts,
 // nobody waits on the program, and the shell reads the next line: the
-// program does not wait at all.
-TEST_F(Terminal, ATerminalNotItsOwnIsLeftAtOnceWhenItsStarterWasGoneFirst)
+// program does not wait at all, whoever adopted it: the system's first
+// process, or a session's manager (systemd's user manager on a desktop).
+struct Adopter : table::Row {
+	bool session_manager;
+};
+
+class NotItsOwnWithItsStarterGoneFirst : public Terminal, public testing::WithParamInterface<Adopter> {};
+
+TEST_P(NotItsOwnWithItsStarterGoneFirst, IsLeftAtOnce)
 {
 	Launch launch;
 	launch.own_session = true;
-	launch.starter_gone_first = true;
+	launch.starter = Starter::gone_first;
+	launch.under_session_manager = GetParam().session_manager;
 	start(launch);
 	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
 	type(digits);
@@ -603,6 +619,10 @@ TEST_F(Terminal, ATerminalNotItsOwnIsLeftAtOnceWhenItsStarterWasGoneFirst)
 	EXPECT_EQ(screen.find(hint()), std::string::npos) << screen;
 	EXPECT_EQ(input_left_behind(), "ls\n");
 }
+
+const Adopter adopters[] = {{{"SystemsFirstProcess"}, false}, {{"SessionManager"}, true}};
+
+INSTANTIATE_TEST_SUITE_P(Pause, NotItsOwnWithItsStarterGoneFirst, testing::ValuesIn(adopters), table::RowName());
 
 TEST_F(Terminal, NoPauseWhenInputIsNotATerminal)
 {
@@ -615,6 +635,319 @@ TEST_F(Terminal, NoPauseWhenInputIsNotATerminal)
 	read_the_rest();
 	EXPECT_EQ(screen, prompt() + result());
 	EXPECT_TRUE(same_settings(settings_now(), before));
+}
+
+// While the wait holds the terminal, the terminal is asked to mark pastes,
+// and a paste it marks is taken whole, however slowly and unevenly it
+// comes (a serial line, a far ssh link, a long paste through tmux): none
+// of it reaches the shell.  Only a paste whose end mark never comes is
+// taken for over, after a pause of paste_stall_ms.
+std::string marked(const std::string &paste)
+{
+	return "\x1b[200~" + paste + "\x1b[201~";
+}
+
+// The lines of a paste, each a piece of its own.
+std::vector<std::string> lines_of_a_paste(int count)
+{
+	std::vector<std::string> pieces;
+	for (int n = 0; n < count; ++n)
+		pieces.push_back("touch /tmp/leak_" + std::to_string(1000 + n) + "\r");
+	pieces.front() = "\x1b[200~" + pieces.front();
+	pieces.back() += "\x1b[201~";
+	return pieces;
+}
+
+std::vector<Keys> marked_pastes()
+{
+	std::string large;
+	while (large.size() < std::size_t{8} * 1024 * 1024)
+		large += "touch /tmp/leak_" + std::to_string(100000 + large.size()) + "\r";
+	return {
+		{{"WithAGapLongerThanTheQuiet"}, {"\x1b[200~ls\r", "pwd\r\x1b[201~"}, 300},
+		{{"SlowerThanTheBound"}, lines_of_a_paste(20), 50},
+		{{"EndMarkInTwoPieces"}, {"\x1b[200~ls\r\x1b[2", "01~"}, 150},
+		{{"LargerThanTheBoundCanTake"}, {marked(large)}, 0},
+		{{"EndMarkLost"}, {"\x1b[200~ls\r", "pwd\r"}, 300},
+	};
+}
+
+class MarkedPaste : public Terminal, public testing::WithParamInterface<Keys> {};
+
+TEST_P(MarkedPaste, IsTakenWhole)
+{
+	const Keys &paste = GetParam();
+	reach_the_pause();
+	ASSERT_TRUE(marks_pastes) << "the terminal was not asked to mark pastes";
+	for (const std::string &piece : paste.pieces) {
+		type(piece);
+		sleep_ms(paste.gap_ms);
+	}
+	const int status = next_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	read_the_rest();
+	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
+	EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	EXPECT_EQ(input_left_behind(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pause, MarkedPaste, testing::ValuesIn(marked_pastes()), table::RowName());
+
+// Whichever way the wait lets go of the terminal, the terminal no longer
+// marks pastes, or the shell after it (dash, say) would receive the marks;
+// and it is asked again when the wait takes the terminal again.
+class StopsMarkingPastes : public Terminal, public testing::WithParamInterface<Signal> {};
+
+TEST_P(StopsMarkingPastes, WhenTheWaitLetsGo)
+{
+	const int sig = GetParam().number;
+	reach_the_pause();
+	ASSERT_TRUE(marks_pastes);
+	kill(pid, sig);
+	const int status = next_status();
+	read_the_rest();
+	EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes, status " << status;
+	EXPECT_EQ(paste_requests, 1);
+	if (!WIFSTOPPED(status))
+		return;
+	kill(pid, SIGCONT);
+	ASSERT_TRUE(wait_for_screen(hint() + "\r\n" + hint())) << screen;
+	EXPECT_TRUE(marks_pastes);
+	press_a_key_to_end();
+}
+
+const Signal ways_of_letting_go[] = {{{"Stop"}, SIGTSTP}, {{"End"}, SIGTERM}, {{"Hangup"}, SIGHUP}};
+
+INSTANTIATE_TEST_SUITE_P(Pause, StopsMarkingPastes, testing::ValuesIn(ways_of_letting_go), table::RowName());
+
+// A terminal whose name says it takes no requests (an editor's shell
+// window) is not asked to mark pastes: the request would show.
+struct Term : table::Row {
+	const char *term; // nullptr: none
+};
+
+class TerminalTakingNoRequests : public Terminal, public testing::WithParamInterface<Term> {};
+
+TEST_P(TerminalTakingNoRequests, IsNotAskedToMarkPastes)
+{
+	Launch launch;
+	launch.term = GetParam().term;
+	reach_the_pause(launch);
+	press_a_key_to_end();
+	EXPECT_EQ(paste_requests, 0);
+	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
+}
+
+const Term terms_taking_no_requests[] = {{{"Dumb"}, "dumb"}, {{"NoneNamed"}, nullptr}};
+
+INSTANTIATE_TEST_SUITE_P(Pause, TerminalTakingNoRequests, testing::ValuesIn(terms_taking_no_requests),
+			 table::RowName());
+
+// What is left of a burst at its bound is flushed, not left for the
+// shell: here, what came while SIGSTOP held the program past the bound.
+TEST_F(Terminal, RestOfABurstAtItsBoundIsFlushed)
+{
+	reach_the_pause();
+	type("a");
+	for (int unread = 1; unread > 0;) {
+		ASSERT_EQ(ioctl(slave, FIONREAD, &unread), 0);
+		sleep_ms(1);
+	}
+	ASSERT_NO_FATAL_FAILURE(stop_with(SIGSTOP));
+	type("touch /tmp/leak\r");
+	sleep_ms(wait_rules::burst_bound_ms + 100);
+	kill(pid, SIGCONT);
+	const int status = next_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	EXPECT_EQ(input_left_behind(), "");
+}
+
+// Every stop gives the terminal back, and every continue after it shows
+// the hint again: a second stop, once the program is back, too.
+TEST_F(Terminal, StoppedAgainGivesTheTerminalBackAgain)
+{
+	reach_the_pause();
+	for (int stops = 0; stops < 2; ++stops) {
+		ASSERT_NO_FATAL_FAILURE(stop_with(SIGTSTP));
+		EXPECT_TRUE(same_settings(settings_now(), before)) << "stopped with the terminal in one-key mode";
+		ASSERT_TRUE(wait_for_screen(hint() + "\r\n", screen.size() - hint().size())) << screen;
+		const std::size_t shown = screen.size();
+		kill(pid, SIGCONT);
+		ASSERT_TRUE(wait_for_screen(hint(), shown)) << screen;
+		ASSERT_TRUE(still_waiting());
+	}
+	press_a_key_to_end();
+}
+
+// Whoever started the program dies during the wait: an inner shell with
+// job control (`dash`, then bin2dec in it), or a program that runs it in
+// its own group (`sh -c 'bin2dec; true'`, `timeout --foreground`), killed
+// or hung up.  The program is orphaned, and the shell behind takes the
+// terminal back, leaving its settings as they are, as dash does: the
+// program gives them back, and ends.
+struct Gone : table::Row {
+	Starter starter;
+	int number;
+};
+
+class StarterGone : public Terminal, public testing::WithParamInterface<Gone> {};
+
+TEST_P(StarterGone, GivesTheTerminalBack)
+{
+	const Gone &gone = GetParam();
+	Launch launch;
+	launch.starter = gone.starter;
+	launch.under_session_manager = true;
+	reach_the_pause(launch);
+	ASSERT_FALSE(same_settings(settings_now(), before)) << "the pause changed nothing";
+	kill(starter, gone.number);
+	const int status = orphan_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	read_the_rest();
+	EXPECT_TRUE(same_settings(settings_now(), before)) << "the terminal left in one-key mode";
+	EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
+	EXPECT_EQ(input_left_behind(), "");
+}
+
+const Gone starters_gone[] = {
+	{{"InnerShell_KILL"}, Starter::inner_shell, SIGKILL},
+	{{"InnerShell_HUP"}, Starter::inner_shell, SIGHUP},
+	{{"SameGroup_KILL"}, Starter::same_group, SIGKILL},
+	{{"SameGroup_HUP"}, Starter::same_group, SIGHUP},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pause, StarterGone, testing::ValuesIn(starters_gone), table::RowName());
+
+// Stopped by SIGSTOP, then ended while in the background (`kill` on a
+// stopped job sends TERM, then the continue): the program ends by that
+// signal, and gives back the settings the shell left as the wait had them
+// (dash); those the shell put back (bash) it leaves alone.
+struct Left : table::Row {
+	bool shell_puts_its_own_back;
+};
+
+class EndedInTheBackground : public Terminal, public testing::WithParamInterface<Left> {};
+
+TEST_P(EndedInTheBackground, GivesBackOnlyTheWaitsOwnSettings)
+{
+	reach_the_pause();
+	ASSERT_NO_FATAL_FAILURE(stop_with(SIGSTOP));
+	foreground('b');
+	if (GetParam().shell_puts_its_own_back)
+		set_settings(before);
+	kill(pid, SIGTERM);
+	kill(pid, SIGCONT);
+	const int status = next_status();
+	ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+	EXPECT_EQ(WTERMSIG(status), SIGTERM);
+	read_the_rest();
+	EXPECT_TRUE(same_settings(settings_now(), before)) << "the terminal left in one-key mode";
+	EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
+}
+
+const Left lefts[] = {{{"AsTheWaitHadThem"}, false}, {{"ShellsOwnPutBack"}, true}};
+
+INSTANTIATE_TEST_SUITE_P(Pause, EndedInTheBackground, testing::ValuesIn(lefts), table::RowName());
+
+// In a process group that nobody can continue (the session's leader's, as
+// under `xterm -e sh -c 'bin2dec; true'`), the system drops every stop:
+// in the foreground, the wait gives the terminal back and takes it again
+// at once; in the background, where it cannot read, it ends, giving back
+// the settings, and does not go round for ever.
+struct Dropped : table::Row {
+	bool in_background;
+};
+
+class StopDropped : public Terminal, public testing::WithParamInterface<Dropped> {};
+
+TEST_P(StopDropped, NeitherHoldsNorSpins)
+{
+	Launch launch;
+	launch.in_the_shells_group = true;
+	reach_the_pause(launch);
+	if (GetParam().in_background) {
+		foreground('o');
+		const int status = next_status();
+		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+		EXPECT_EQ(WEXITSTATUS(status), 0);
+		read_the_rest();
+		EXPECT_TRUE(same_settings(settings_now(), before)) << "the terminal left in one-key mode";
+		EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
+		return;
+	}
+	read_the_rest();
+	const std::size_t shown = screen.size();
+	kill(pid, SIGTSTP);
+	ASSERT_TRUE(wait_for_screen(hint(), shown)) << screen;
+	ASSERT_TRUE(still_waiting());
+	press_a_key_to_end();
+}
+
+const Dropped drops[] = {{{"InTheForeground"}, false}, {{"InTheBackground"}, true}};
+
+INSTANTIATE_TEST_SUITE_P(Pause, StopDropped, testing::ValuesIn(drops), table::RowName());
+
+// A paste of several lines at the hint on a terminal not the program's
+// own (`setsid -w bin2dec`): the lines that come with the first are taken
+// with it, and what is left of the burst flushed; none reaches the shell.
+class NotItsOwnPaste : public Terminal, public testing::WithParamInterface<Keys> {};
+
+TEST_P(NotItsOwnPaste, LeavesNoneOfItForTheShell)
+{
+	Launch launch;
+	launch.own_session = true;
+	reach_the_pause(launch);
+	for (const std::string &piece : GetParam().pieces)
+		type(piece);
+	const int status = next_status();
+	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_TRUE(same_settings(settings_now(), before));
+	EXPECT_EQ(input_left_behind(), "");
+}
+
+const Keys pastes_of_lines[] = {
+	{{"Lines"}, {"ls\rpwd\rdate\r"}, 0},
+	{{"LinesAndTheStartOfOne"}, {"ls\rpwd\rdat"}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pause, NotItsOwnPaste, testing::ValuesIn(pastes_of_lines), table::RowName());
+
+// `bin2dec | cat`: the hint follows the result as soon as the reader has
+// read it; and a reader that reads nothing holds it back no longer than a
+// bound.
+TEST_F(Terminal, HintFollowsThePipedResultAtOnce)
+{
+	Launch launch;
+	launch.stdout_through_pipe = true;
+	launch.reader_rests_ms = 0;
+	start(launch);
+	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
+	type(digits);
+	ASSERT_TRUE(wait_for_screen(result())) << screen;
+	const long shown_ms = clock_ms();
+	ASSERT_TRUE(wait_for_screen(hint())) << screen;
+	// At once, not after the bound that a reader that reads nothing
+	// costs: half of it is room enough for the busiest machine.
+	EXPECT_LT(clock_ms() - shown_ms, wait_rules::pipe_drain_bound_ms / 2);
+	press_a_key_to_end();
+}
+
+TEST_F(Terminal, HintThroughAPipeNobodyReads)
+{
+	Launch launch;
+	launch.stdout_through_pipe = true;
+	launch.reader_never_reads = true;
+	start(launch);
+	type(digits);
+	ASSERT_TRUE(wait_for_screen(hint())) << screen;
+	ASSERT_TRUE(still_waiting());
+	press_a_key_to_end();
 }
 
 } // namespace
