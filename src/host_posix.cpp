@@ -69,7 +69,9 @@
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
+#if __has_include(<sys/sysmacros.h>)
 #include <sys/sysmacros.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -612,6 +614,44 @@ void let_the_pipe_drain()
 	}
 }
 
+// What the system says of a process's terminal, in /proc (Linux): its
+// process group, its controlling terminal (in the kernel's encoding of a
+// device number, 0 for none), and that terminal's foreground group.
+struct ProcessTerminal {
+	long group = 0;
+	long terminal = 0;
+	long foreground = 0;
+};
+
+bool read_process_terminal(pid_t process, ProcessTerminal &found)
+{
+	char path[64];
+	if (std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(process)) >= int{sizeof path})
+		return false;
+	FILE *stat_file = std::fopen(path, "r");
+	if (stat_file == nullptr)
+		return false;
+	char line[1024] = "";
+	const bool read = std::fgets(line, sizeof line, stat_file) != nullptr;
+	static_cast<void>(std::fclose(stat_file));
+	// pid (name) state ppid pgrp session tty_nr tpgid ...: the name may
+	// hold anything, so the fields are counted from its last parenthesis.
+	const char *field = read ? std::strrchr(line, ')') : nullptr;
+	if (field == nullptr || std::strlen(field) < 4)
+		return false;
+	field += 3; // past the state
+	long fields[5] = {}; // ppid pgrp session tty_nr tpgid
+	for (long &number : fields) {
+		char *end = nullptr;
+		number = std::strtol(field, &end, 10);
+		if (end == field)
+			return false;
+		field = end;
+	}
+	found = {fields[1], fields[3], fields[4]};
+	return true;
+}
+
 // Whether whoever started the program still waits for it at the
 // keyboard's terminal: it is still there, and that terminal is its
 // controlling terminal, with its process group in the foreground
@@ -625,32 +665,17 @@ bool starter_waits()
 	const pid_t parent = getppid();
 	if (parent != starter)
 		return false;
-	char path[64];
-	std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(parent));
-	FILE *stat_file = std::fopen(path, "re");
-	if (stat_file == nullptr)
-		return parent != 1;
-	char line[1024] = "";
-	const bool read = std::fgets(line, sizeof line, stat_file) != nullptr;
-	static_cast<void>(std::fclose(stat_file));
-	// pid (name) state ppid pgrp session tty_nr tpgid: the name may hold
-	// anything, so the fields are counted from its closing parenthesis.
-	const char *after_name = read ? std::strrchr(line, ')') : nullptr;
-	long group = 0;
-	long terminal = 0;
-	long foreground = 0;
-	if (after_name == nullptr ||
-	    std::sscanf(after_name + 1, " %*c %*d %ld %*d %ld %ld", &group, &terminal, &foreground) != 3)
+	ProcessTerminal its;
+	if (!read_process_terminal(parent, its))
 		return parent != 1;
 	struct stat keyboard_stat {};
 	if (fstat(keyboard, &keyboard_stat) != 0)
 		return false;
-	// The kernel's encoding of a device number in that file.
-	const unsigned long device = static_cast<unsigned long>(terminal);
+	const auto device = static_cast<unsigned long>(its.terminal);
 	const unsigned long major_number = (device >> 8U) & 0xfffU;
 	const unsigned long minor_number = (device & 0xffU) | ((device >> 12U) & 0xfff00U);
 	return major_number == major(keyboard_stat.st_rdev) && minor_number == minor(keyboard_stat.st_rdev) &&
-	       group == foreground;
+	       its.group == its.foreground;
 }
 
 // A terminal that is not the program's own is left as it is: a line ends

@@ -18,9 +18,8 @@ inline std::string lines(const std::string &value, const std::string &line_end =
 }
 
 // Everything the program under test writes to a file or a pipe in a run
-// that shows `value`: on Windows, text lines end in CR LF and the command
-// processor's pause has its say after them (with no key to read, it
-// returns at once).
+// that shows `value`: its three lines, which on Windows end in CR LF.  The
+// command processor's pause has its say on the console, not there.
 std::string written(const std::string &value);
 
 } // namespace dialogue

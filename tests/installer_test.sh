@@ -65,11 +65,10 @@ test "$(registered DisplayName)" = bin2dec || fail "not registered with Windows"
 test "$(registered DisplayVersion)" = "$version" || fail "wrong DisplayVersion"
 registered UninstallString | grep -Fq 'uninstall.exe' || fail "no UninstallString"
 
-# One conversion with the installed program: CR LF line ends, then the
-# command processor's pause.
+# One conversion with the installed program: CR LF line ends, and nothing
+# else (the command processor's pause has its say on the console).
 printf '1 0 1 0 1 0 1 0\n' | wine 'C:\Program Files\bin2dec\bin2dec.exe' > "$work/out"
 expected_dialogue 170 | sed 's/$/\r/' > "$work/expected"
-printf 'Press any key to continue... ' >> "$work/expected"
 cmp "$work/out" "$work/expected" || fail "the installed program converts wrongly"
 
 wine 'C:\Program Files\bin2dec\uninstall.exe' /S > "$work/wine.log" 2>&1 ||

@@ -117,7 +117,5 @@ Outcome run_program(const std::string &input, Stdout stdout_to, Stdin stdin_from
 
 std::string dialogue::written(const std::string &value)
 {
-	if (program_is_windows())
-		return lines(value, "\r\n") + "Press any key to continue... ";
-	return lines(value);
+	return lines(value, program_is_windows() ? "\r\n" : "\n");
 }

@@ -144,7 +144,7 @@ protected:
 	std::string request_begun;  // the first bytes of such a request, until the rest comes
 	std::string copy_folder; // of a copy of the program, if one was made
 
-	void start(Launch launch = {})
+	void start(const Launch &launch = {})
 	{
 		master = posix_openpt(O_RDWR | O_NOCTTY);
 		ASSERT_GE(master, 0);
@@ -616,7 +616,7 @@ protected:
 	}
 
 	// Types the digits and waits for the pause to begin.
-	void reach_the_pause(Launch launch = {})
+	void reach_the_pause(const Launch &launch = {})
 	{
 		start(launch);
 		ASSERT_TRUE(wait_for_screen(prompt())) << screen;

@@ -608,7 +608,8 @@ TEST_P(NotItsOwnWithItsStarterGoneFirst, IsLeftAtOnce)
 	Launch launch;
 	launch.own_session = true;
 	launch.starter = Starter::gone_first;
-	launch.under_session_manager = GetParam().session_manager;
+	const Adopter &adopter = GetParam();
+	launch.under_session_manager = adopter.session_manager;
 	start(launch);
 	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
 	type(digits);
@@ -651,6 +652,7 @@ std::string marked(const std::string &paste)
 std::vector<std::string> lines_of_a_paste(int count)
 {
 	std::vector<std::string> pieces;
+	pieces.reserve(static_cast<std::size_t>(count));
 	for (int n = 0; n < count; ++n)
 		pieces.push_back("touch /tmp/leak_" + std::to_string(1000 + n) + "\r");
 	pieces.front() = "\x1b[200~" + pieces.front();
@@ -732,8 +734,9 @@ class TerminalTakingNoRequests : public Terminal, public testing::WithParamInter
 
 TEST_P(TerminalTakingNoRequests, IsNotAskedToMarkPastes)
 {
+	const Term &term = GetParam();
 	Launch launch;
-	launch.term = GetParam().term;
+	launch.term = term.term;
 	reach_the_pause(launch);
 	press_a_key_to_end();
 	EXPECT_EQ(paste_requests, 0);
@@ -771,7 +774,7 @@ TEST_F(Terminal, RestOfABurstAtItsBoundIsFlushed)
 TEST_F(Terminal, StoppedAgainGivesTheTerminalBackAgain)
 {
 	reach_the_pause();
-	for (int stops = 0; stops < 2; ++stops) {
+	for (int stopped = 0; stopped < 2; ++stopped) {
 		ASSERT_NO_FATAL_FAILURE(stop_with(SIGTSTP));
 		EXPECT_TRUE(same_settings(settings_now(), before)) << "stopped with the terminal in one-key mode";
 		ASSERT_TRUE(wait_for_screen(hint() + "\r\n", screen.size() - hint().size())) << screen;
@@ -838,7 +841,8 @@ TEST_P(EndedInTheBackground, GivesBackOnlyTheWaitsOwnSettings)
 	reach_the_pause();
 	ASSERT_NO_FATAL_FAILURE(stop_with(SIGSTOP));
 	foreground('b');
-	if (GetParam().shell_puts_its_own_back)
+	const Left &left = GetParam();
+	if (left.shell_puts_its_own_back)
 		set_settings(before);
 	kill(pid, SIGTERM);
 	kill(pid, SIGCONT);
@@ -870,7 +874,8 @@ TEST_P(StopDropped, NeitherHoldsNorSpins)
 	Launch launch;
 	launch.in_the_shells_group = true;
 	reach_the_pause(launch);
-	if (GetParam().in_background) {
+	const Dropped &dropped = GetParam();
+	if (dropped.in_background) {
 		foreground('o');
 		const int status = next_status();
 		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
@@ -911,12 +916,15 @@ TEST_P(NotItsOwnPaste, LeavesNoneOfItForTheShell)
 	EXPECT_EQ(input_left_behind(), "");
 }
 
-const Keys pastes_of_lines[] = {
-	{{"Lines"}, {"ls\rpwd\rdate\r"}, 0},
-	{{"LinesAndTheStartOfOne"}, {"ls\rpwd\rdat"}, 0},
-};
+std::vector<Keys> pastes_of_lines()
+{
+	return {
+		{{"Lines"}, {"ls\rpwd\rdate\r"}, 0},
+		{{"LinesAndTheStartOfOne"}, {"ls\rpwd\rdat"}, 0},
+	};
+}
 
-INSTANTIATE_TEST_SUITE_P(Pause, NotItsOwnPaste, testing::ValuesIn(pastes_of_lines), table::RowName());
+INSTANTIATE_TEST_SUITE_P(Pause, NotItsOwnPaste, testing::ValuesIn(pastes_of_lines()), table::RowName());
 
 // `bin2dec | cat`: the hint follows the result as soon as the reader has
 // read it; and a reader that reads nothing holds it back no longer than a

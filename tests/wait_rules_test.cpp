@@ -209,10 +209,11 @@ class KeyBurst : public testing::TestWithParam<Bursts> {};
 
 TEST_P(KeyBurst, EndsWhenTheKeyOrPasteIsWhole)
 {
+	const Bursts &row = GetParam();
 	Burst burst;
-	for (const Arrival &arrival : GetParam().arrivals)
+	for (const Arrival &arrival : row.arrivals)
 		burst.take(arrival.bytes.data(), arrival.bytes.size(), arrival.at_ms);
-	EXPECT_EQ(burst.ends_ms(), GetParam().ends_ms);
+	EXPECT_EQ(burst.ends_ms(), row.ends_ms);
 }
 
 constexpr long quiet = wait_rules::quiet_ms;
