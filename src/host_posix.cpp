@@ -16,15 +16,18 @@
 // long a burst lasts) are pure functions, in wait_rules.hpp.
 //
 // What the wait promises, the function that keeps each promise, and the
-// test that shows it (tests/terminal_test.cpp, Pause.* but where named):
+// tests that show it, by the name of their table or test
+// (tests/terminal_test.cpp; the rules' in tests/wait_rules_test.cpp):
 // - one key ends it, not a line, unechoed, Ctrl-C and Ctrl-Z included:
-//   one_key_from; KeyPress;
+//   one_key_from; KeyPress, OneKeyMode;
 // - the whole key is taken, the rest of an escape sequence or a paste,
 //   so that none of it reaches the shell: a paste the terminal marks
-//   (bracketed paste, asked for while the wait holds the terminal and
-//   only then: take_terminal, give_terminal_back) however slowly it
-//   comes, anything else within a bound: Burst; KeyPress, MarkedPaste,
-//   MarksOnlyWhileTheWaitHoldsTheTerminal;
+//   however slowly it comes, anything else within a bound: Burst;
+//   KeyPress, MarkedPaste, KeyBurst;
+// - the terminal is asked to mark pastes while the wait holds it, and
+//   only then, where its name does not say it cannot take the request:
+//   take_terminal, give_terminal_back; StopsMarkingPastes,
+//   TerminalTakingNoRequests;
 // - a stop or an end that comes during the burst waits for its end:
 //   on_event; SignalDuringAPaste;
 // - what is left of the burst at its bound is flushed, not left for the
@@ -33,25 +36,35 @@
 //   ends it as it would have: end_with; EndingSignal;
 // - a stop (SIGTSTP, SIGTTIN, SIGTTOU) gives the terminal back until the
 //   program is continued, and then the hint is shown again, for every
-//   stop: stop, come_back; StopSignal, StoppedAgain;
+//   stop: stop, come_back; StopSignal, StoppedAgainGivesTheTerminalBackAgain;
 // - after SIGSTOP, which cannot be caught, the settings given back are
 //   those taken first, with whatever was changed on top of the wait's own
 //   mode meanwhile, whatever VTIME the terminal had before:
-//   settings_to_give_back; ContinuedInForeground, and WaitRules.*;
+//   settings_to_give_back; ContinuedInForeground, SettingsToGiveBack;
 // - a storm of continues with no stop shows the hint once: come_back;
 //   StormOfContinuesHoldsNeitherTheWaitNorTheScreen;
 // - in the background, the terminal is the shell's, and the program stops
-//   as a reader of it would: on_event (background); ContinuedInBackground;
-// - where the system drops a stop (a process group whose starter is gone,
-//   which nothing will continue), the wait ends; and on its way out, from
-//   the background too, the program gives back a terminal still exactly
-//   in its one-key mode: stop, finish; StarterGone, EndedInTheBackground;
-// - a terminal that is not the program's own is left as it is, and let go
-//   of once whoever started the program no longer waits for it there,
-//   its line's burst taken with it: wait_for_a_line; NotItsOwn*;
-// - the result that went through a pipe comes before the hint, and a
-//   reader that does not read holds the hint back no longer than a bound:
-//   let_the_pipe_drain; HintThroughAPipe.
+//   as a reader of it would: on_event, stop_as_a_reader;
+//   ContinuedInBackground;
+// - where the system drops a stop (a process group that nothing can
+//   continue), the wait takes the terminal again in the foreground, and
+//   ends in the background, where it cannot read: stop; StopDropped;
+// - once whoever started the program is gone, the wait ends: on_event,
+//   sleep_until, starter_gone_signal; StarterGone;
+// - on its way out, from the background too, the program gives back a
+//   terminal still exactly in its one-key mode: give_terminal_back;
+//   StarterGone, EndedInTheBackground, StopDropped, FromTheBackground;
+// - a terminal that is not the program's own is left as it is, its
+//   line's burst taken with it, and let go of once whoever started the
+//   program no longer waits for it there: wait_for_a_line, starter_waits;
+//   LeavesATerminalNotItsOwnAsItIs, NotItsOwnPaste,
+//   ATerminalNotItsOwnIsLeftWhenItsStarterIsGone,
+//   NotItsOwnWithItsStarterGoneFirst;
+// - the result that went through a pipe comes before the hint, at once
+//   once it is read, and a reader that does not read holds the hint back
+//   no longer than a bound: let_the_pipe_drain;
+//   ResultBeforeTheHintThroughAPipe, HintFollowsThePipedResultAtOnce,
+//   HintThroughAPipeNobodyReads.
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -106,8 +119,8 @@ constexpr int pipe_pass_on_ms = 10;
 
 // Asked of the terminal while the wait holds it: mark each paste, so that
 // it can be taken whole (bracketed paste).  A terminal that does not know
-// the request ignores it; one that cannot move its cursor says so by its
-// name, and is not asked.
+// the request ignores it; one whose name says it takes no requests (a
+// dumb terminal) is not asked (terminal_takes_requests).
 constexpr std::string_view mark_pastes = "\x1b[?2004h";
 constexpr std::string_view stop_marking_pastes = "\x1b[?2004l";
 

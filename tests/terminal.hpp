@@ -203,6 +203,17 @@ protected:
 		close(feed[1]);
 	}
 
+	// Whether this system lets a process adopt the orphans of its
+	// descendants, as a session's manager does.
+	static constexpr bool can_manage_a_session()
+	{
+#ifdef PR_SET_CHILD_SUBREAPER
+		return true;
+#else
+		return false;
+#endif
+	}
+
 	// The session's manager: a child subreaper with no terminal, which
 	// adopts the orphans of the session it starts (here, the shell's), and
 	// reports the end of each to the test.  It goes on as the shell, in a

@@ -609,6 +609,8 @@ TEST_P(NotItsOwnWithItsStarterGoneFirst, IsLeftAtOnce)
 	launch.own_session = true;
 	launch.starter = Starter::gone_first;
 	const Adopter &adopter = GetParam();
+	if (adopter.session_manager && !can_manage_a_session())
+		GTEST_SKIP() << "no process here can adopt orphans";
 	launch.under_session_manager = adopter.session_manager;
 	start(launch);
 	ASSERT_TRUE(wait_for_screen(prompt())) << screen;
@@ -802,6 +804,8 @@ class StarterGone : public Terminal, public testing::WithParamInterface<Gone> {}
 TEST_P(StarterGone, GivesTheTerminalBack)
 {
 	const Gone &gone = GetParam();
+	if (!can_manage_a_session())
+		GTEST_SKIP() << "no process here can adopt orphans";
 	Launch launch;
 	launch.starter = gone.starter;
 	launch.under_session_manager = true;
