@@ -403,9 +403,10 @@ State go_to(Wait &, int)
 // state waits for is up; a signal that stops, ends or continues the
 // program came, or one that leaves it alone; the program is not in the
 // foreground; whoever started it is gone; the keyboard cannot be waited
-// on.
-enum class Event { input, time_up, stop, end, cont, harmless, background, starter_gone, failed };
-constexpr int event_count = 9;
+// on.  The last, signals, is not one event but what the sleep says when
+// signals came: each is an event of its own (act_on_signals).
+enum class Event { input, time_up, stop, end, cont, harmless, background, starter_gone, failed, signals };
+constexpr int event_count = static_cast<int>(Event::signals);
 
 using Action = State (*)(Wait &, int sig);
 
@@ -452,24 +453,26 @@ Event event_of(int sig)
 
 // Sleeps until something happens, and says what; decides nothing.  The
 // signals come first, so that an end noted while the program was stopped
-// takes its course before anything else.
-enum class Woken { input, time_up, signals, background, starter_gone, failed };
-
-Woken sleep_until(const Wait &wait, State state)
+// takes its course before anything else: in the background too, where a
+// signal sent while the program was stopped (bash's `kill %1` sends
+// TERM, then the continue) is let in before the background is told.
+Event sleep_until(const Wait &wait, State state)
 {
 	if (any_noted != 0)
-		return Woken::signals;
+		return Event::signals;
 	if (state == State::stopped)
-		return Woken::time_up;
+		return Event::time_up;
 	if (getppid() != starter)
-		return Woken::starter_gone;
-	if (!in_foreground())
-		return Woken::background;
+		return Event::starter_gone;
+	if (!in_foreground()) {
+		let_pending_signals_in(wait.sleeping);
+		return any_noted != 0 ? Event::signals : Event::background;
+	}
 	long left_ms = look_again_ms;
 	if (state == State::in_burst) {
 		left_ms = wait.burst.ends_ms() - now_ms();
 		if (left_ms <= 0)
-			return Woken::time_up;
+			return Event::time_up;
 	}
 	const timespec left{left_ms / 1000, (left_ms % 1000) * 1000000L};
 	fd_set input;
@@ -477,10 +480,10 @@ Woken sleep_until(const Wait &wait, State state)
 	FD_SET(keyboard, &input);
 	const int ready = pselect(keyboard + 1, &input, nullptr, nullptr, &left, &wait.sleeping);
 	if (ready > 0)
-		return Woken::input;
+		return Event::input;
 	if (ready == 0)
-		return Woken::time_up;
-	return errno == EINTR ? Woken::signals : Woken::failed;
+		return Event::time_up;
+	return errno == EINTR ? Event::signals : Event::failed;
 }
 
 // The signals taken in the order their courses go: an end first, which
@@ -502,31 +505,9 @@ void wait_for_key(Wait &wait)
 	termios now;
 	if (in_foreground() && tcgetattr(keyboard, &now) == 0)
 		take_terminal(wait, now);
-	State state = State::before_key;
-	while (state != State::over) {
-		switch (sleep_until(wait, state)) {
-		case Woken::signals:
-			state = act_on_signals(wait, state);
-			break;
-		case Woken::input:
-			state = action(state, Event::input)(wait, 0);
-			break;
-		case Woken::time_up:
-			state = action(state, Event::time_up)(wait, 0);
-			break;
-		case Woken::background:
-			// A signal sent while the program was stopped (bash's
-			// `kill %1` sends TERM, then the continue) comes first.
-			let_pending_signals_in(wait.sleeping);
-			state = any_noted != 0 ? act_on_signals(wait, state) : action(state, Event::background)(wait, 0);
-			break;
-		case Woken::starter_gone:
-			state = action(state, Event::starter_gone)(wait, 0);
-			break;
-		case Woken::failed:
-			state = action(state, Event::failed)(wait, 0);
-			break;
-		}
+	for (State state = State::before_key; state != State::over;) {
+		const Event event = sleep_until(wait, state);
+		state = event == Event::signals ? act_on_signals(wait, state) : action(state, event)(wait, 0);
 	}
 }
 
@@ -706,24 +687,27 @@ void wait_for_a_line(int screen)
 		return;
 	show(screen, pause_hint);
 	Burst burst;
-	pollfd input{keyboard, POLLIN, 0};
 	for (;;) {
-		const long ends = burst.ends_ms();
-		const long left = ends < 0 ? look_again_ms : ends - now_ms();
-		const int ready = left > 0 ? poll(&input, 1, static_cast<int>(left)) : 0;
+		// Before the line, the wait looks again every so often whether
+		// the starter still waits; after it, it waits for the burst's end.
+		const long left_ms = burst.began() ? std::max(burst.ends_ms() - now_ms(), 0L) : look_again_ms;
+		pollfd input{keyboard, POLLIN, 0};
+		const int ready = poll(&input, 1, static_cast<int>(left_ms));
 		if (ready < 0 && errno == EINTR)
 			continue;
-		if (burst.began() && ready <= 0)
+		if (ready <= 0 && burst.began())
 			break;
-		if (!starter_waits() || ready < 0 || (ready > 0 && (input.revents & POLLIN) == 0))
+		if (ready < 0 || !starter_waits())
 			return;
 		if (ready == 0)
 			continue;
-		char line[4096];
-		const ssize_t got = read(keyboard, line, sizeof line);
+		if ((input.revents & POLLIN) == 0) // hung up
+			return;
+		char bytes[4096];
+		const ssize_t got = read(keyboard, bytes, sizeof bytes);
 		if (got <= 0)
 			return;
-		burst.take(line, static_cast<std::size_t>(got), now_ms());
+		burst.take(bytes, static_cast<std::size_t>(got), now_ms());
 	}
 	tcflush(keyboard, TCIFLUSH);
 }
