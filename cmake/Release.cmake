@@ -43,7 +43,8 @@ if(NOT BIN2DEC_CAN_TRANSLATE)
 endif()
 
 # For Windows users, README.txt and LICENSE.txt with Windows line ends, and
-# the README in French.  The Windows Installer package, which IT deploys
+# the README in French, which starts with a byte order mark: Notepad before
+# Windows 10 1903, and wine's, read UTF-8 without one as the ANSI code page.  The Windows Installer package, which IT deploys
 # silently, holds the first two (BIN2DEC_WINDOWS_TEXTS); what a user
 # unpacks or installs by hand holds all three (BIN2DEC_WINDOWS_USER_TEXTS).
 set(BIN2DEC_WINDOWS_TEXTS ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt ${BIN2DEC_RELEASE_WORK}/windows/README.txt)
@@ -52,7 +53,9 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_RELEASE_WORK}/windows/LIC
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_RELEASE_WORK}/windows/README.txt
 	@ONLY NEWLINE_STYLE CRLF)
 bin2dec_translate(text ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in fr
-	${BIN2DEC_RELEASE_WORK}/windows/LISEZMOI.txt NEWLINE_STYLE CRLF)
+	${BIN2DEC_RELEASE_WORK}/windows/LISEZMOI.txt BYTE_ORDER_MARK NEWLINE_STYLE CRLF)
+bin2dec_test_layout(windows.README.txt text ${BIN2DEC_RELEASE_WORK}/windows/README.txt en)
+bin2dec_test_layout(windows.LISEZMOI.txt text ${BIN2DEC_RELEASE_WORK}/windows/LISEZMOI.txt fr --byte-order-mark)
 
 # The package FILE that cpack's GENERATOR makes of PLATFORM's build, with
 # the modes that a umask of 022 gives (see Packages.cmake).

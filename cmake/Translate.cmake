@@ -60,11 +60,14 @@ endfunction()
 
 # MASTER, a text in po4a's FORMAT, translated into LANGUAGE by its
 # catalogue (bin2dec_catalogue), then its @VARIABLES@ replaced as
-# configure_file replaces them, into OUTPUT.  Fails the configure, naming
-# each paragraph left behind, when the catalogue is not up to date.  Each
-# translation is recorded in BIN2DEC_TRANSLATED, FORMAT:LANGUAGE:MASTER,
-# for its test (tests/translation_test.cmake).
+# configure_file replaces them, into OUTPUT, with the options of
+# file(CONFIGURE) that follow; BYTE_ORDER_MARK puts one first, for the
+# Notepads that read UTF-8 without one as another encoding.  Fails the
+# configure, naming each paragraph left behind, when the catalogue is not
+# up to date.  Each translation is recorded in BIN2DEC_TRANSLATED,
+# FORMAT:LANGUAGE:MASTER, for its test (tests/translation_test.cmake).
 function(bin2dec_translate format master language output)
+	cmake_parse_arguments(PARSE_ARGV 4 arg "BYTE_ORDER_MARK" "" "")
 	bin2dec_catalogue(${master} ${language} po)
 	set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${master} ${po})
 	bin2dec_untranslated(${format} ${master} ${po} left)
@@ -84,5 +87,22 @@ function(bin2dec_translate format master language output)
 	endif()
 	file(READ ${translated} text)
 	file(REMOVE ${translated})
-	file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY ${ARGN})
+	if(arg_BYTE_ORDER_MARK)
+		string(ASCII 239 187 191 mark)
+		string(PREPEND text "${mark}")
+	endif()
+	file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY ${arg_UNPARSED_ARGUMENTS})
+endfunction()
+
+# The test layout.NAME: TEXT, a manual (KIND man) or a README (KIND text),
+# as its readers see it (tests/layout_test.sh), in LANGUAGE (en for the
+# English), with the rules of that language's typography; then the
+# options of the test that follow (--byte-order-mark).
+function(bin2dec_test_layout name kind text language)
+	set(options ${ARGN})
+	if(language STREQUAL "fr")
+		list(APPEND options --spaced-punctuation)
+	endif()
+	add_test(NAME layout.${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/layout_test.sh ${kind} ${text} ${options})
+	set_tests_properties(layout.${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()

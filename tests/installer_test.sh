@@ -7,11 +7,12 @@
 # it left.  Then the installer opened as a user opens it, on an X server of
 # the test's own: its window in French under a French locale (wine takes
 # Windows' display language from it), and in English under another
-# (German), which it has no pages for.
-# Usage: installer_test.sh SETUP.EXE VERSION PROGRAM
+# (German), which it has no pages for; and installed silently under the
+# French locale, its shortcut described in French, as DESCRIPTION_FR.
+# Usage: installer_test.sh SETUP.EXE VERSION PROGRAM DESCRIPTION_FR
 set -eu
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-version=$2 program=$3
+version=$2 program=$3 description_fr=$4
 tests=$(dirname "$0")
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C
@@ -101,4 +102,17 @@ french=$(title_under fr_FR.UTF-8)
 case $french in "Installation de bin2dec "*) ;; *) fail "the window under a French locale is '$french'" ;; esac
 german=$(title_under de_DE.UTF-8)
 case $german in "bin2dec "*" Setup"*) ;; *) fail "the window under a German locale is '$german'" ;; esac
-echo "ok: the installer's window is '$french' under a French locale, '$german' under a German one"
+
+# The shortcut's description, UTF-16 in the shortcut, at an even or an odd
+# offset.
+described() {
+	{ iconv -f UTF-16LE -t UTF-8 -c < "$shortcut"; tail -c +2 "$shortcut" | iconv -f UTF-16LE -t UTF-8 -c; } |
+		grep -Fq -- "$1"
+}
+LOCPATH=$work/locales LC_ALL=fr_FR.UTF-8 wine "$setup" /S > "$work/wine.log" 2>&1 ||
+	fail "the silent install under a French locale failed: $(tail -n 5 "$work/wine.log")"
+settle
+described "$description_fr" || fail "the shortcut is not described in French under a French locale"
+wine 'C:\Program Files\bin2dec\uninstall.exe' /S > "$work/wine.log" 2>&1 || fail "the silent uninstall failed"
+settle
+echo "ok: the installer's window is '$french' under a French locale, '$german' under a German one; the shortcut is described in French under the first"

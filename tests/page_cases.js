@@ -33,7 +33,9 @@ const dialogues = [
 		transcript: [prompt, '1 1 1', label, '224', hint]},
 	{name: 'CtrlDAfterDigits', steps: [type('1 1 1'), press('Control+d'), press('Control+d')],
 		transcript: [prompt, '1 1 1' + label, '224', hint]},
-	{name: 'EndButtonAsCtrlD', steps: [type('1 1 1'), press('Enter'), {click: '#end'}],
+	// The line shown first: the button moves down as the transcript grows,
+	// and a click sent while it moves lands beside it.
+	{name: 'EndButtonAsCtrlD', steps: [type('1 1 1'), press('Enter'), {wait: '1 1 1'}, {click: '#end'}],
 		transcript: [prompt, '1 1 1', label, '224', hint]},
 	{name: 'CtrlCInterrupts', steps: [type('1 0 1'), press('Control+c')],
 		transcript: [prompt, '^C', ended], last: ended},

@@ -51,6 +51,8 @@ function(bin2dec_page platform out)
 	set(readmes ${work}/text/README.txt ${work}/text/LISEZMOI.txt)
 	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${work}/text/README.txt @ONLY)
 	bin2dec_translate(text ${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in fr ${work}/text/LISEZMOI.txt)
+	bin2dec_test_layout(${platform}.README.txt text ${work}/text/README.txt en)
+	bin2dec_test_layout(${platform}.LISEZMOI.txt text ${work}/text/LISEZMOI.txt fr)
 	# The page's files under their plain names, as the tests take them to
 	# make a version of their own; then named for their content, zipped.
 	set(plain ${work}/plain)
