@@ -11,18 +11,21 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 install(TARGETS bin2dec RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 
-# The manual, in English and, where po4a can translate it, in French: each
-# built as bin2dec.<language>.1 but the English one, and installed where
-# man looks for its language.
+# The manual, in English and, where po4a can translate it, in each of
+# BIN2DEC_LANGUAGES: each built as bin2dec.<language>.1 but the English
+# one, and installed where man looks for its language.
 configure_file(doc/bin2dec.1.in bin2dec.1 @ONLY)
 set(man_pages bin2dec.1)
 set(man_folders man1)
 if(BIN2DEC_CAN_TRANSLATE)
-	bin2dec_translate(man ${PROJECT_SOURCE_DIR}/doc/bin2dec.1.in fr ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.fr.1)
-	list(APPEND man_pages bin2dec.fr.1)
-	list(APPEND man_folders fr/man1)
+	foreach(language IN LISTS BIN2DEC_LANGUAGES)
+		bin2dec_translate(man ${PROJECT_SOURCE_DIR}/doc/bin2dec.1.in ${language}
+			${CMAKE_CURRENT_BINARY_DIR}/bin2dec.${language}.1)
+		list(APPEND man_pages bin2dec.${language}.1)
+		list(APPEND man_folders ${language}/man1)
+	endforeach()
 else()
-	message(STATUS "The French manual is skipped: po4a is missing (Debian: po4a)")
+	message(STATUS "The translations are skipped, the manual's and the menu entry's: po4a or gettext is missing (Debian: po4a)")
 endif()
 list(TRANSFORM man_pages PREPEND ${CMAKE_CURRENT_BINARY_DIR}/)
 
@@ -63,13 +66,24 @@ foreach(page folder IN ZIP_LISTS installed_pages man_folders)
 endforeach()
 
 # The applications menu: an entry that opens the program in a terminal, its
-# icon, and the AppStream metainfo software centres read.
-configure_file(packaging/linux/bin2dec.metainfo.xml.in invalid.bin2dec.bin2dec.metainfo.xml @ONLY)
-bin2dec_install(FILES packaging/linux/bin2dec.desktop
+# icon, and the AppStream metainfo software centres read, with their
+# strings in each of BIN2DEC_LANGUAGES where gettext can translate them.
+set(metainfo invalid.bin2dec.bin2dec.metainfo.xml)
+configure_file(packaging/linux/bin2dec.metainfo.xml.in english/${metainfo} @ONLY)
+configure_file(packaging/linux/bin2dec.desktop.in english/bin2dec.desktop COPYONLY)
+if(BIN2DEC_CAN_TRANSLATE)
+	bin2dec_translate_entries(${PROJECT_SOURCE_DIR}/packaging/linux/po
+		${CMAKE_CURRENT_BINARY_DIR}/english/bin2dec.desktop ${CMAKE_CURRENT_BINARY_DIR}/english/${metainfo}
+		${CMAKE_CURRENT_BINARY_DIR}/bin2dec.desktop ${CMAKE_CURRENT_BINARY_DIR}/${metainfo})
+else()
+	file(COPY_FILE ${CMAKE_CURRENT_BINARY_DIR}/english/bin2dec.desktop ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.desktop)
+	file(COPY_FILE ${CMAKE_CURRENT_BINARY_DIR}/english/${metainfo} ${CMAKE_CURRENT_BINARY_DIR}/${metainfo})
+endif()
+bin2dec_install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.desktop
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
 bin2dec_install(FILES packaging/bin2dec.svg
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT program)
-bin2dec_install(FILES ${CMAKE_CURRENT_BINARY_DIR}/invalid.bin2dec.bin2dec.metainfo.xml
+bin2dec_install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${metainfo}
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)
 # The manuals as the tarballs carry them, uncompressed.
 set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE ${man_pages})

@@ -111,8 +111,11 @@ if(RPM IN_LIST BIN2DEC_PACKAGE_GENERATORS)
 	set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
 		/usr/share/applications /usr/share/icons /usr/share/icons/hicolor
 		/usr/share/icons/hicolor/scalable /usr/share/icons/hicolor/scalable/apps
-		/usr/share/metainfo /usr/share/man /usr/share/man/man1 /usr/share/man/fr /usr/share/man/fr/man1
-		/usr/share/doc)
+		/usr/share/metainfo /usr/share/man /usr/share/man/man1 /usr/share/doc)
+	foreach(language IN LISTS BIN2DEC_LANGUAGES)
+		list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man/${language}
+			/usr/share/man/${language}/man1)
+	endforeach()
 	# rpmbuild's own post-install scripts are left out: the files are
 	# already compressed and stripped, and Debian's copies of them need
 	# bash.  In their place every file gets SOURCE_DATE_EPOCH as its time,

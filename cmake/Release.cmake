@@ -32,30 +32,68 @@ function(bin2dec_needs_program var name package file)
 	endif()
 endfunction()
 
+# The file name of each kind's artifact, one pattern per kind, which the
+# kinds and their tests read (bin2dec_artifact_name): the names are
+# published, and links rely on them.  A row fills in <version>,
+# <platform> (its name), <system> (lower case), <processor>, and
+# <DEB-architecture> or <RPM-architecture>, as those formats name the
+# processor (Packages.cmake).
+set(BIN2DEC_ARTIFACT_NAMES
+	deb=bin2dec_<version>_<DEB-architecture>.deb
+	rpm=bin2dec-<version>-1.<RPM-architecture>.rpm
+	tarball=bin2dec-<version>-<processor>-<system>.tar.gz
+	zip=bin2dec-<version>-<system>-<processor>.zip
+	installer=bin2dec-<version>-<system>-<processor>-setup.exe
+	msi=bin2dec-<version>-<system>-<processor>.msi
+	page=bin2dec-<version>-<platform>.zip
+	source=bin2dec-<version>.tar.gz)
+
+# The file name of KIND's artifact for PLATFORM (any, for the sources),
+# into VAR.
+function(bin2dec_artifact_name kind platform var)
+	list(FILTER BIN2DEC_ARTIFACT_NAMES INCLUDE REGEX "^${kind}=")
+	if(NOT BIN2DEC_ARTIFACT_NAMES)
+		message(FATAL_ERROR "No name for the kind ${kind} in BIN2DEC_ARTIFACT_NAMES")
+	endif()
+	string(REGEX REPLACE "^[^=]*=" "" name "${BIN2DEC_ARTIFACT_NAMES}")
+	string(TOLOWER "${BIN2DEC_${platform}_SYSTEM}" system)
+	string(REPLACE "<version>" "${PROJECT_VERSION}" name "${name}")
+	string(REPLACE "<platform>" "${platform}" name "${name}")
+	string(REPLACE "<system>" "${system}" name "${name}")
+	string(REPLACE "<processor>" "${BIN2DEC_${platform}_PROCESSOR}" name "${name}")
+	foreach(format DEB RPM)
+		if(name MATCHES "<${format}-architecture>")
+			bin2dec_architecture(${format} ${BIN2DEC_${platform}_PROCESSOR} architecture)
+			string(REPLACE "<${format}-architecture>" "${architecture}" name "${name}")
+		endif()
+	endforeach()
+	set(${var} ${name} PARENT_SCOPE)
+endfunction()
+
 # The commands the kinds make and test their artifacts with.
 set(BIN2DEC_ARCHIVE sh ${PROJECT_SOURCE_DIR}/packaging/archive.sh)
 set(BIN2DEC_ARTIFACT_TEST sh ${PROJECT_SOURCE_DIR}/tests/artifact_test.sh)
 
-# The READMEs users read are in French too, LISEZMOI.txt beside README.txt
+# The READMEs users read are translated too, beside README.txt
 # (Translate.cmake).
 if(NOT BIN2DEC_CAN_TRANSLATE)
-	message(FATAL_ERROR "po4a and gettext (Debian: po4a) are needed for the release's French texts")
+	message(FATAL_ERROR "po4a and gettext (Debian: po4a) are needed for the release's translated texts")
 endif()
 
 # For Windows users, README.txt and LICENSE.txt with Windows line ends, and
-# the README in French, which starts with a byte order mark: Notepad before
-# Windows 10 1903, and wine's, read UTF-8 without one as the ANSI code page.  The Windows Installer package, which IT deploys
+# the README in each of BIN2DEC_LANGUAGES, each starting with a byte order
+# mark: Notepad before Windows 10 1903, and wine's, read UTF-8 without one
+# as the ANSI code page.  The Windows Installer package, which IT deploys
 # silently, holds the first two (BIN2DEC_WINDOWS_TEXTS); what a user
-# unpacks or installs by hand holds all three (BIN2DEC_WINDOWS_USER_TEXTS).
+# unpacks or installs by hand holds all (BIN2DEC_WINDOWS_USER_TEXTS).
 set(BIN2DEC_WINDOWS_TEXTS ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt ${BIN2DEC_RELEASE_WORK}/windows/README.txt)
-set(BIN2DEC_WINDOWS_USER_TEXTS ${BIN2DEC_WINDOWS_TEXTS} ${BIN2DEC_RELEASE_WORK}/windows/LISEZMOI.txt)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_RELEASE_WORK}/windows/README.txt
 	@ONLY NEWLINE_STYLE CRLF)
-bin2dec_translate(text ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in fr
-	${BIN2DEC_RELEASE_WORK}/windows/LISEZMOI.txt BYTE_ORDER_MARK NEWLINE_STYLE CRLF)
 bin2dec_test_layout(windows.README.txt text ${BIN2DEC_RELEASE_WORK}/windows/README.txt en)
-bin2dec_test_layout(windows.LISEZMOI.txt text ${BIN2DEC_RELEASE_WORK}/windows/LISEZMOI.txt fr --byte-order-mark)
+bin2dec_translate_readme(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_RELEASE_WORK}/windows
+	windows BIN2DEC_WINDOWS_TRANSLATED_TEXTS BYTE_ORDER_MARK NEWLINE_STYLE CRLF)
+set(BIN2DEC_WINDOWS_USER_TEXTS ${BIN2DEC_WINDOWS_TEXTS} ${BIN2DEC_WINDOWS_TRANSLATED_TEXTS})
 
 # The package FILE that cpack's GENERATOR makes of PLATFORM's build, with
 # the modes that a umask of 022 gives (see Packages.cmake).
@@ -145,8 +183,11 @@ foreach(platform IN LISTS BIN2DEC_THIS_PLATFORM BIN2DEC_CROSS_PLATFORMS ITEMS an
 	endforeach()
 endforeach()
 
-# Every kind can be made for a second row of its system.
+# Every kind can be made for a second row of its system, and carries a
+# second language.
 add_test(NAME release.second_rows COMMAND sh ${PROJECT_SOURCE_DIR}/tests/second_rows_test.sh
+	${PROJECT_SOURCE_DIR} ${CMAKE_COMMAND})
+add_test(NAME release.second_language COMMAND sh ${PROJECT_SOURCE_DIR}/tests/second_language_test.sh
 	${PROJECT_SOURCE_DIR} ${CMAKE_COMMAND})
 
 # SHA256SUMS, of the artifacts in the order of their names; and nothing

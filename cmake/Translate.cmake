@@ -8,10 +8,17 @@
 # date with the command the failure gives, translate what it marks fuzzy
 # or leaves empty, and drop the marks.
 
+# The manual and the READMEs are translated by po4a; the menu entry and the
+# metainfo, whose formats hold every language in one file, by gettext's
+# own tools, as desktops translate theirs.  po4a needs gettext.
 find_program(BIN2DEC_PO4A_TRANSLATE po4a-translate)
 find_program(BIN2DEC_PO4A_UPDATEPO po4a-updatepo)
 find_program(BIN2DEC_MSGATTRIB msgattrib)
-if(BIN2DEC_PO4A_TRANSLATE AND BIN2DEC_PO4A_UPDATEPO AND BIN2DEC_MSGATTRIB)
+find_program(BIN2DEC_MSGMERGE msgmerge)
+find_program(BIN2DEC_MSGFMT msgfmt)
+find_program(BIN2DEC_XGETTEXT xgettext)
+if(BIN2DEC_PO4A_TRANSLATE AND BIN2DEC_PO4A_UPDATEPO AND BIN2DEC_MSGATTRIB AND BIN2DEC_MSGMERGE AND
+   BIN2DEC_MSGFMT AND BIN2DEC_XGETTEXT)
 	set(BIN2DEC_CAN_TRANSLATE ON)
 else()
 	set(BIN2DEC_CAN_TRANSLATE OFF)
@@ -23,21 +30,54 @@ function(bin2dec_catalogue master language var)
 	set(${var} ${folder}/po/${language}.po PARENT_SCOPE)
 endfunction()
 
-# What the catalogue PO leaves untranslated of MASTER, a text in po4a's
-# FORMAT, as it now stands: each paragraph changed or added since, as
-# msgattrib shows it (where it is in MASTER, and its English), into VAR;
-# empty when the catalogue is up to date.
+# A header field of the catalogue PO (FIELD: value), into VAR; empty when
+# it has none.
+function(bin2dec_catalogue_header po field var)
+	file(STRINGS ${po} line REGEX "^\"${field}: " LIMIT_COUNT 1 ENCODING UTF-8)
+	string(REGEX REPLACE "^\"${field}: (.*)\\\\n\"$" "\\1" value "${line}")
+	set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+
+# The file name of MASTER's translation into LANGUAGE: its catalogue's
+# X-File-Name, or DEFAULT with the language before its extension
+# (README.txt: README.fr.txt), into VAR.
+function(bin2dec_translated_name master language default var)
+	bin2dec_catalogue(${master} ${language} po)
+	bin2dec_catalogue_header(${po} X-File-Name name)
+	if(NOT name)
+		string(REGEX REPLACE "^(.*)(\\.[^.]*)$" "\\1.${language}\\2" name ${default})
+	endif()
+	set(${var} ${name} PARENT_SCOPE)
+endfunction()
+
+# What the catalogue PO leaves untranslated of MASTER as it now stands:
+# each paragraph or string changed or added since, as msgattrib shows it
+# (where it is in MASTER, and its English), into VAR; empty when the
+# catalogue is up to date.  MASTER is a text in po4a's FORMAT, or, for
+# FORMAT gettext, files that xgettext reads (a menu entry, a metainfo).
 function(bin2dec_untranslated format master po var)
 	cmake_path(GET master FILENAME name)
 	set(work ${CMAKE_CURRENT_BINARY_DIR}/untranslated-${name})
 	file(MAKE_DIRECTORY ${work})
 	file(COPY_FILE ${po} ${work}/current.po)
-	execute_process(COMMAND ${BIN2DEC_PO4A_UPDATEPO} -f ${format} -m ${master} -p ${work}/current.po
-			-M UTF-8 --msgmerge-opt --no-wrap
-		RESULT_VARIABLE failed OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
+	if(format STREQUAL "gettext")
+		# A menu entry's name is the program's, in every language.
+		execute_process(COMMAND ${BIN2DEC_XGETTEXT} --no-wrap --keyword= --keyword=GenericName
+				--keyword=Comment --keyword=Keywords --from-code=UTF-8 -o ${work}/english.pot ${master} ${ARGN}
+			RESULT_VARIABLE failed OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
+		if(NOT failed)
+			execute_process(COMMAND ${BIN2DEC_MSGMERGE} --quiet --no-wrap --update ${work}/current.po
+					${work}/english.pot
+				RESULT_VARIABLE failed OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
+		endif()
+	else()
+		execute_process(COMMAND ${BIN2DEC_PO4A_UPDATEPO} -f ${format} -m ${master} -p ${work}/current.po
+				-M UTF-8 --msgmerge-opt --no-wrap
+			RESULT_VARIABLE failed OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
+	endif()
 	if(failed)
 		file(REMOVE_RECURSE ${work})
-		message(FATAL_ERROR "po4a-updatepo could not read ${master} with ${po} (${failed}):\n${errors}")
+		message(FATAL_ERROR "${po} could not be brought up to date with ${master} (${failed}):\n${errors}")
 	endif()
 	# The fuzzy entries (a paragraph changed) and the empty ones (added).
 	execute_process(COMMAND ${BIN2DEC_MSGATTRIB} --no-obsolete --no-wrap --only-fuzzy ${work}/current.po
@@ -95,14 +135,74 @@ function(bin2dec_translate format master language output)
 endfunction()
 
 # The test layout.NAME: TEXT, a manual (KIND man) or a README (KIND text),
-# as its readers see it (tests/layout_test.sh), in LANGUAGE (en for the
-# English), with the rules of that language's typography; then the
-# options of the test that follow (--byte-order-mark).
+# as its readers see it in LANGUAGE (en for the English), by the rules of
+# that language's typography (tests/layout_test.sh); then the options of
+# the test that follow (--byte-order-mark).
 function(bin2dec_test_layout name kind text language)
-	set(options ${ARGN})
-	if(language STREQUAL "fr")
-		list(APPEND options --spaced-punctuation)
-	endif()
-	add_test(NAME layout.${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/layout_test.sh ${kind} ${text} ${options})
+	add_test(NAME layout.${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/layout_test.sh ${kind} ${text}
+		--language ${language} ${ARGN})
 	set_tests_properties(layout.${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
+
+# The README MASTER (packaging/<system>/README.txt.in) translated into each
+# of BIN2DEC_LANGUAGES, into FOLDER under its translated name
+# (bin2dec_translated_name), with the options of bin2dec_translate that
+# follow; each laid out by its test layout.PREFIX.<name>.  The paths made,
+# into VAR.
+function(bin2dec_translate_readme master folder prefix var)
+	set(made)
+	foreach(language IN LISTS BIN2DEC_LANGUAGES)
+		bin2dec_translated_name(${master} ${language} README.txt name)
+		bin2dec_translate(text ${master} ${language} ${folder}/${name} ${ARGN})
+		set(options)
+		if(BYTE_ORDER_MARK IN_LIST ARGN)
+			set(options --byte-order-mark)
+		endif()
+		bin2dec_test_layout(${prefix}.${name} text ${folder}/${name} ${language} ${options})
+		list(APPEND made ${folder}/${name})
+	endforeach()
+	set(${var} ${made} PARENT_SCOPE)
+endfunction()
+
+# The value of KEY in the menu entry ENTRY (Comment, Comment[fr]), into VAR.
+function(bin2dec_entry_value entry key var)
+	string(REGEX REPLACE "([][])" "\\\\\\1" pattern "${key}")
+	file(STRINGS ${entry} line REGEX "^${pattern}=" LIMIT_COUNT 1 ENCODING UTF-8)
+	string(REGEX REPLACE "^[^=]*=" "" value "${line}")
+	set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+
+# The menu entry ENTRY and the metainfo METAINFO, English texts ready to
+# install, with their strings in every language of BIN2DEC_LANGUAGES, from
+# the catalogues in FOLDER (<language>.po, one for both, as desktops keep
+# theirs), into ENTRY_OUTPUT and METAINFO_OUTPUT, by gettext's msgfmt.
+# Fails the configure, naming each string left behind, when a catalogue
+# is not up to date.
+function(bin2dec_translate_entries folder entry metainfo entry_output metainfo_output)
+	cmake_path(GET metainfo FILENAME name)
+	set(work ${CMAKE_CURRENT_BINARY_DIR}/entries)
+	file(REMOVE_RECURSE ${work})
+	file(MAKE_DIRECTORY ${work})
+	string(REPLACE ";" "\n" linguas "${BIN2DEC_LANGUAGES}")
+	file(WRITE ${work}/LINGUAS "${linguas}\n")
+	foreach(language IN LISTS BIN2DEC_LANGUAGES)
+		set(po ${folder}/${language}.po)
+		set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${po})
+		bin2dec_untranslated(gettext ${entry} ${po} left ${metainfo})
+		if(left)
+			message(FATAL_ERROR "The ${language} translation of the menu entry and the metainfo is behind the English: "
+				"bring ${po} up to date (xgettext --no-wrap --keyword= --keyword=GenericName --keyword=Comment "
+				"--keyword=Keywords -o english.pot ENTRY METAINFO, then msgmerge --no-wrap --update ${po} english.pot, "
+				"with ENTRY and METAINFO as the build makes them: ${entry} ${metainfo}) and translate "
+				"these strings, changed or added since:\n${left}")
+		endif()
+		file(COPY_FILE ${po} ${work}/${language}.po)
+	endforeach()
+	# msgfmt knows a metainfo by its name.
+	execute_process(COMMAND ${BIN2DEC_MSGFMT} --desktop --template=${entry} -d ${work} -o ${entry_output}
+		COMMAND_ERROR_IS_FATAL ANY)
+	execute_process(COMMAND ${BIN2DEC_MSGFMT} --xml --template=${metainfo} -d ${work} -o ${work}/${name}
+		COMMAND_ERROR_IS_FATAL ANY)
+	file(COPY_FILE ${work}/${name} ${metainfo_output})
+	file(REMOVE_RECURSE ${work})
 endfunction()

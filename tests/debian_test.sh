@@ -8,7 +8,8 @@
 #   plain    no override at all: the build succeeds (its test step runs
 #            nothing), blhc finds every hardening flag in its log, lintian
 #            (run as a user, not root) finds nothing, the package holds
-#            the manual in French too, and the packaged program uses the
+#            the manual in each language the sources translate into, and
+#            the packaged program uses the
 #            system's libstdc++ and converts right; it is
 #            left at WORK/unpacked/usr/bin/bin2dec for the tables.
 #   testing  -DBUILD_TESTING=ON passed by the packaging: the tests are built
@@ -94,12 +95,18 @@ plain)
 		lintian --fail-on error,warning "$work/lintian/$(basename "$package")" ||
 		fail "lintian found something"
 	dpkg-deb --extract "$package" "$work/unpacked"
-	test -s "$work/unpacked/usr/share/man/fr/man1/bin2dec.1.gz" || fail "no French manual in the package"
+	# Each language the sources translate into has its manual there.
+	languages=$(sed -n 's/^set(BIN2DEC_LANGUAGES \(.*\))$/\1/p' "$source/cmake/Languages.cmake")
+	test -n "$languages" || fail "the sources name no language"
+	for language in $languages; do
+		test -s "$work/unpacked/usr/share/man/$language/man1/bin2dec.1.gz" ||
+			fail "no manual in $language in the package"
+	done
 	program=$work/unpacked/usr/bin/bin2dec
 	readelf -dW "$program" | grep -q 'NEEDED.*\[libstdc++\.so\.6\]' ||
 		fail "the program does not use the system's libstdc++"
 	converts_right - "$program"
-	echo "ok: $(basename "$package") built by debhelper from $(basename "$tarball"); blhc and lintian clean; the French manual in it; it uses libstdc++.so.6 and converts right"
+	echo "ok: $(basename "$package") built by debhelper from $(basename "$tarball"); blhc and lintian clean; the translated manuals in it ($languages); it uses libstdc++.so.6 and converts right"
 	;;
 testing)
 	grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$work/build.log" ||

@@ -4,9 +4,9 @@
 #                           installed program converts right;
 #   validate BUILD          the man pages, the menu entry and the metainfo,
 #                           each checked by its validator, without a warning;
-#                           installed, the French manual is the one man
-#                           shows under a French locale, the English one
-#                           under any other;
+#                           installed, each translated manual is the one man
+#                           shows under a locale of its language, the
+#                           English one under any other;
 #   DEB BUILD, RPM BUILD    the package cpack makes of the build, unpacked:
 #                           its program converts right, its texts are there.
 # A check whose tools are missing says so in one line and exits with 77,
@@ -43,19 +43,31 @@ validate)
 		test -z "$warnings" || { echo "$page: $warnings"; exit 1; }
 	done
 	cmake --install "$build" --prefix "$work/prefix" > /dev/null
-	if [ -e "$build/bin2dec.fr.1" ]; then
+	# Each translated manual is the one man shows under a locale of its
+	# language, made for the test as a desktop has one, and the English one
+	# under any other.
+	heading() {
+		LOCPATH=$work/locales LANG=$1 LANGUAGE= LC_ALL= MANPATH=$work/prefix/share/man MANWIDTH=80 \
+			man bin2dec 2> /dev/null | sed -n 3p
+	}
+	mkdir "$work/locales"
+	for page in "$build"/bin2dec.*.1; do
+		[ -e "$page" ] || continue
+		language=${page##*/bin2dec.}
+		language=${language%.1}
+		locale=$(cd /usr/share/i18n/locales 2> /dev/null && ls -d "${language}"_* 2> /dev/null | head -n 1) || true
+		if [ -z "$locale" ]; then
+			echo "no locale of $language here: its manual is not looked for under one"
+			continue
+		fi
 		needs localedef:libc-bin
-		# A French locale of the test's own, as a French desktop has one.
-		mkdir "$work/locales"
-		localedef -i fr_FR -f UTF-8 "$work/locales/fr_FR.UTF-8" ||
-			{ echo "skipped: no French locale to make (Debian: install locales)"; exit 77; }
-		heading() {
-			LOCPATH=$work/locales LANG=$1 LANGUAGE= LC_ALL= MANPATH=$work/prefix/share/man MANWIDTH=80 \
-				man bin2dec 2> /dev/null | sed -n 3p
-		}
-		test "$(heading fr_FR.UTF-8)" = NOM || { echo "man shows no French manual under fr_FR.UTF-8"; exit 1; }
-		test "$(heading C.UTF-8)" = NAME || { echo "man shows no English manual under C.UTF-8"; exit 1; }
-	fi
+		localedef -i "$locale" -f UTF-8 "$work/locales/$locale.UTF-8" ||
+			{ echo "skipped: no locale $locale to make (Debian: install locales)"; exit 77; }
+		expected=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2> /dev/null | sed -n 3p)
+		test "$(heading "$locale.UTF-8")" = "$expected" ||
+			{ echo "man shows no manual in $language under $locale.UTF-8"; exit 1; }
+	done
+	test "$(heading C.UTF-8)" = NAME || { echo "man shows no English manual under C.UTF-8"; exit 1; }
 	warnings=$(desktop-file-validate "$work/prefix/share/applications/bin2dec.desktop" 2>&1)
 	test -z "$warnings" || { echo "$warnings"; exit 1; }
 	appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/invalid.bin2dec.bin2dec.metainfo.xml"
@@ -80,7 +92,11 @@ DEB | RPM)
 	done
 	converts_right - "$work/root/usr/bin/bin2dec"
 	manuals=usr/share/man/man1/bin2dec.1.gz
-	[ ! -e "$build/bin2dec.fr.1" ] || manuals="$manuals usr/share/man/fr/man1/bin2dec.1.gz"
+	for page in "$build"/bin2dec.*.1; do
+		[ -e "$page" ] || continue
+		language=${page##*/bin2dec.}
+		manuals="$manuals usr/share/man/${language%.1}/man1/bin2dec.1.gz"
+	done
 	for file in $manuals usr/share/doc/bin2dec/copyright usr/share/doc/bin2dec/changelog.gz; do
 		test -s "$work/root/$file" || { echo "no $file"; exit 1; }
 	done

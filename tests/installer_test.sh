@@ -8,11 +8,14 @@
 # the test's own: its window in French under a French locale (wine takes
 # Windows' display language from it), and in English under another
 # (German), which it has no pages for; and installed silently under the
-# French locale, its shortcut described in French, as DESCRIPTION_FR.
-# Usage: installer_test.sh SETUP.EXE VERSION PROGRAM DESCRIPTION_FR
+# French locale, its shortcut described in French, as the menu entry ENTRY
+# says it.  TEXTS are the texts it installs beside the program.
+# Usage: installer_test.sh SETUP.EXE VERSION PROGRAM ENTRY TEXTS...
 set -eu
 setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-version=$2 program=$3 description_fr=$4
+version=$2 program=$3 entry=$4
+shift 4
+description_fr=$(sed -n 's/^Comment\[fr\]=//p' "$entry")
 tests=$(dirname "$0")
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C
@@ -55,7 +58,8 @@ before=$(cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort)
 
 wine "$setup" /S > "$work/wine.log" 2>&1 || fail "the silent install failed: $(tail -n 5 "$work/wine.log")"
 settle
-for name in bin2dec.exe LICENSE.txt README.txt LISEZMOI.txt uninstall.exe; do
+for text in bin2dec.exe "$@" uninstall.exe; do
+	name=$(basename "$text")
 	test -s "$files/$name" || fail "no $name in Program Files"
 done
 cmp "$files/bin2dec.exe" "$program" || fail "the installed program is not the one built"
@@ -112,6 +116,7 @@ described() {
 LOCPATH=$work/locales LC_ALL=fr_FR.UTF-8 wine "$setup" /S > "$work/wine.log" 2>&1 ||
 	fail "the silent install under a French locale failed: $(tail -n 5 "$work/wine.log")"
 settle
+test -n "$description_fr" || fail "the menu entry $entry has no French comment"
 described "$description_fr" || fail "the shortcut is not described in French under a French locale"
 wine 'C:\Program Files\bin2dec\uninstall.exe' /S > "$work/wine.log" 2>&1 || fail "the silent uninstall failed"
 settle

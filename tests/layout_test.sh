@@ -4,12 +4,12 @@
 # that it quotes stand whole on one line, never cut or hyphenated (a
 # manual's: the program's fixed lines, its hint, its error line; a
 # README's: the prompt and the label), and so does its example of eight
-# digits; with --spaced-punctuation (French), no line begins with the
-# punctuation that a no-break space ties to the word before it (: ; ? !
-# and the closing quotation mark ») or ends with the opening one («); with
-# --byte-order-mark, the text starts with one.
+# digits.  In a language whose typography ties with a no-break space the
+# punctuation : ; ? ! and the closing quotation mark » to the word before
+# them (French), no line begins with them, or ends with the opening «.
+# With --byte-order-mark, the text starts with one.
 # Skipped, in one line, where man is missing for a manual.
-# Usage: layout_test.sh man|text TEXT [--spaced-punctuation] [--byte-order-mark]
+# Usage: layout_test.sh man|text TEXT --language LANGUAGE [--byte-order-mark]
 set -eu
 kind=$1 text=$2
 shift 2
@@ -17,14 +17,18 @@ tests=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$tests/dialogue.sh"
-spaced= marked=
-for option in "$@"; do
-	case $option in
-	--spaced-punctuation) spaced=1 ;;
+spaced= marked= language=en
+while [ $# -gt 0 ]; do
+	case $1 in
+	--language) language=$2; shift ;;
 	--byte-order-mark) marked=1 ;;
-	*) echo "layout_test.sh: unknown option $option" >&2; exit 2 ;;
+	*) echo "layout_test.sh: unknown option $1" >&2; exit 2 ;;
 	esac
+	shift
 done
+case $language in
+fr | fr_*) spaced=1 ;;
+esac
 failed=0
 no_break_space=$(printf '\302\240')
 # check WHAT LAID-OUT LINE...: each LINE stands whole in LAID-OUT.

@@ -47,8 +47,8 @@ if grep -rqE --include='*.ninja' --include='flags.make' -e '-W(all|extra|pedanti
 fi
 converts_right - "$work/prefix/bin/bin2dec"
 # Without po4a, the English manual alone, and one line that says so.
-test "$(grep -c 'French manual is skipped' "$work/plain.log")" = 1 &&
-	[ -e "$work/prefix/share/man/man1/bin2dec.1.gz" ] && [ ! -e "$work/prefix/share/man/fr" ] ||
+test "$(grep -c 'translations are skipped' "$work/plain.log")" = 1 &&
+	[ -e "$work/prefix/share/man/man1/bin2dec.1.gz" ] && [ "$(ls "$work/prefix/share/man")" = man1 ] ||
 	{ echo "source: without po4a, not the English manual alone, said once" >&2; exit 1; }
 rm -rf build-plain
 

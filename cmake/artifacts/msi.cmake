@@ -9,8 +9,7 @@
 # the program it holds; and under wine in a prefix of its own
 # (msi.<platform>, tests/msi_test.sh).
 function(bin2dec_msi platform out)
-	string(TOLOWER ${BIN2DEC_${platform}_SYSTEM} system)
-	set(file bin2dec-${PROJECT_VERSION}-${system}-${BIN2DEC_${platform}_PROCESSOR}.msi)
+	bin2dec_artifact_name(msi ${platform} file)
 	set(artifact ${BIN2DEC_DIST_DIR}/${file})
 	foreach(tool wixl:wixl msibuild:msitools faketime:faketime msiextract:msitools msiinfo:msitools)
 		string(REPLACE ":" ";" tool ${tool})

@@ -8,8 +8,8 @@
 # bin2dec.wasm.js, for Chromium, which fetches no file beside a page
 # opened from file://), what makes it an app that works offline over HTTP
 # (manifest.webmanifest, the worker sw.js, the icon as SVG and as PNGs
-# made from it), a README in English and in French (README.txt,
-# LISEZMOI.txt) and the licence, in one folder of a zip, to open
+# made from it), a README in English and in each of BIN2DEC_LANGUAGES
+# (README.txt, LISEZMOI.txt) and the licence, in one folder of a zip, to open
 # as it is or to put on any web server.  Its Content-Security-Policy lets
 # it load nothing but its own files.  Over HTTP(S) the page links its
 # manifest and registers its worker; from file:// it does neither.  Its
@@ -34,8 +34,8 @@ set(BIN2DEC_PAGE_CACHED index.html ${BIN2DEC_PAGE_DIGESTED} missing-files.js man
 set(BIN2DEC_PAGE_ICON_SIZES 192 512)
 
 function(bin2dec_page platform out)
-	set(folder bin2dec-${PROJECT_VERSION}-${platform})
-	set(file ${folder}.zip)
+	bin2dec_artifact_name(page ${platform} file)
+	string(REGEX REPLACE "\\.zip$" "" folder ${file})
 	bin2dec_needs_program(ZIP zip zip ${file})
 	bin2dec_needs_program(RSVG_CONVERT rsvg-convert librsvg2-bin ${file})
 
@@ -48,11 +48,10 @@ function(bin2dec_page platform out)
 	list(TRANSFORM scripts PREPEND ${web}/)
 	set(svg ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
 	set(work ${BIN2DEC_RELEASE_WORK}/page-${platform})
-	set(readmes ${work}/text/README.txt ${work}/text/LISEZMOI.txt)
 	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${work}/text/README.txt @ONLY)
-	bin2dec_translate(text ${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in fr ${work}/text/LISEZMOI.txt)
 	bin2dec_test_layout(${platform}.README.txt text ${work}/text/README.txt en)
-	bin2dec_test_layout(${platform}.LISEZMOI.txt text ${work}/text/LISEZMOI.txt fr)
+	bin2dec_translate_readme(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${work}/text ${platform} translated)
+	set(readmes ${work}/text/README.txt ${translated})
 	# The page's files under their plain names, as the tests take them to
 	# make a version of their own; then named for their content, zipped.
 	set(plain ${work}/plain)
@@ -90,8 +89,8 @@ function(bin2dec_page platform out)
 	bin2dec_test_program(${file} "${folder}/bin2dec.[0-9a-f]*.js" ${platform})
 	add_test(NAME dist.${file}.wasm COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} program
 		"${folder}/bin2dec.[0-9a-f]*.wasm" ${wasm})
-	add_test(NAME dist.${file}.holds COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} holds
-		${folder}/README.txt ${folder}/LISEZMOI.txt)
+	list(TRANSFORM readmes REPLACE "^.*/" "${folder}/" OUTPUT_VARIABLE held)
+	add_test(NAME dist.${file}.holds COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} holds ${held})
 	add_test(NAME dist.${file}.embedded COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} embedded
 		${folder}/bin2dec.wasm.js "${folder}/bin2dec.[0-9a-f]*.wasm")
 	bin2dec_unpack(${file} unpacked)

@@ -9,7 +9,7 @@
 # then runs the dialogue and error tables) and once with the tests on
 # (tests/debian_test.sh).
 function(bin2dec_source platform out)
-	set(file bin2dec-${PROJECT_VERSION}.tar.gz)
+	bin2dec_artifact_name(source ${platform} file)
 	find_package(Git QUIET)
 	set(sources)
 	if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)

@@ -1,11 +1,10 @@
-# zip: the Windows program with LICENSE.txt, README.txt and LISEZMOI.txt
-# (the README in French), texts with
+# zip: the Windows program with LICENSE.txt, README.txt and the README in
+# each of BIN2DEC_LANGUAGES (LISEZMOI.txt), texts with
 # Windows line ends, in one folder of a zip, to unpack anywhere and run.
 # Tested unpacked: its program is the one built.
 function(bin2dec_zip platform out)
-	string(TOLOWER ${BIN2DEC_${platform}_SYSTEM} system)
-	set(folder bin2dec-${PROJECT_VERSION}-${system}-${BIN2DEC_${platform}_PROCESSOR})
-	set(file ${folder}.zip)
+	bin2dec_artifact_name(zip ${platform} file)
+	string(REGEX REPLACE "\\.zip$" "" folder ${file})
 	set(program ${BIN2DEC_${platform}_PROGRAM})
 	set(packed ${folder}/${BIN2DEC_${platform}_PROGRAM_NAME})
 	bin2dec_needs_program(ZIP zip zip ${file})
@@ -15,7 +14,7 @@ function(bin2dec_zip platform out)
 		COMMENT "Making ${file}"
 		VERBATIM)
 	bin2dec_test_program(${file} ${packed} ${platform})
-	add_test(NAME dist.${file}.holds COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} holds
-		${folder}/README.txt ${folder}/LISEZMOI.txt)
+	list(TRANSFORM BIN2DEC_WINDOWS_USER_TEXTS REPLACE "^.*/" "${folder}/" OUTPUT_VARIABLE held)
+	add_test(NAME dist.${file}.holds COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} holds ${held})
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()
