@@ -69,15 +69,13 @@ endforeach()
 # icon, and the AppStream metainfo software centres read, with their
 # strings in each of BIN2DEC_LANGUAGES where gettext can translate them.
 set(metainfo invalid.bin2dec.bin2dec.metainfo.xml)
-configure_file(packaging/linux/bin2dec.metainfo.xml.in english/${metainfo} @ONLY)
-configure_file(packaging/linux/bin2dec.desktop.in english/bin2dec.desktop COPYONLY)
 if(BIN2DEC_CAN_TRANSLATE)
-	bin2dec_translate_entries(${PROJECT_SOURCE_DIR}/packaging/linux/po
-		${CMAKE_CURRENT_BINARY_DIR}/english/bin2dec.desktop ${CMAKE_CURRENT_BINARY_DIR}/english/${metainfo}
+	bin2dec_translate_entries(${PROJECT_SOURCE_DIR}/packaging/linux/bin2dec.desktop.in
+		${PROJECT_SOURCE_DIR}/packaging/linux/bin2dec.metainfo.xml.in
 		${CMAKE_CURRENT_BINARY_DIR}/bin2dec.desktop ${CMAKE_CURRENT_BINARY_DIR}/${metainfo})
 else()
-	file(COPY_FILE ${CMAKE_CURRENT_BINARY_DIR}/english/bin2dec.desktop ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.desktop)
-	file(COPY_FILE ${CMAKE_CURRENT_BINARY_DIR}/english/${metainfo} ${CMAKE_CURRENT_BINARY_DIR}/${metainfo})
+	configure_file(packaging/linux/bin2dec.desktop.in bin2dec.desktop COPYONLY)
+	configure_file(packaging/linux/bin2dec.metainfo.xml.in ${metainfo} @ONLY)
 endif()
 bin2dec_install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bin2dec.desktop
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)

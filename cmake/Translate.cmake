@@ -172,36 +172,42 @@ function(bin2dec_entry_value entry key var)
 	set(${var} "${value}" PARENT_SCOPE)
 endfunction()
 
-# The menu entry ENTRY and the metainfo METAINFO, English texts ready to
-# install, with their strings in every language of BIN2DEC_LANGUAGES, from
-# the catalogues in FOLDER (<language>.po, one for both, as desktops keep
-# theirs), into ENTRY_OUTPUT and METAINFO_OUTPUT, by gettext's msgfmt.
-# Fails the configure, naming each string left behind, when a catalogue
-# is not up to date.
-function(bin2dec_translate_entries folder entry metainfo entry_output metainfo_output)
-	cmake_path(GET metainfo FILENAME name)
+# The menu entry ENTRY and the metainfo METAINFO (their sources in
+# packaging/linux, the metainfo's @VARIABLES@ still to replace), with their
+# strings in every language of BIN2DEC_LANGUAGES, into ENTRY_OUTPUT and
+# METAINFO_OUTPUT, by gettext's msgfmt.  One catalogue per language holds
+# the strings of both, as desktops keep theirs (bin2dec_catalogue, beside
+# ENTRY).  Fails the configure, naming each string left behind, when a
+# catalogue is not up to date; each translation is recorded in
+# BIN2DEC_TRANSLATED, gettext:LANGUAGE:ENTRY:METAINFO (the English metainfo
+# as the build makes it), for its test.
+function(bin2dec_translate_entries entry metainfo entry_output metainfo_output)
+	cmake_path(GET metainfo_output FILENAME name)
+	set(english ${CMAKE_CURRENT_BINARY_DIR}/english/${name})
+	configure_file(${metainfo} ${english} @ONLY)
 	set(work ${CMAKE_CURRENT_BINARY_DIR}/entries)
 	file(REMOVE_RECURSE ${work})
 	file(MAKE_DIRECTORY ${work})
 	string(REPLACE ";" "\n" linguas "${BIN2DEC_LANGUAGES}")
 	file(WRITE ${work}/LINGUAS "${linguas}\n")
 	foreach(language IN LISTS BIN2DEC_LANGUAGES)
-		set(po ${folder}/${language}.po)
-		set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${po})
-		bin2dec_untranslated(gettext ${entry} ${po} left ${metainfo})
+		bin2dec_catalogue(${entry} ${language} po)
+		set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${entry} ${po})
+		bin2dec_untranslated(gettext ${entry} ${po} left ${english})
 		if(left)
 			message(FATAL_ERROR "The ${language} translation of the menu entry and the metainfo is behind the English: "
 				"bring ${po} up to date (xgettext --no-wrap --keyword= --keyword=GenericName --keyword=Comment "
-				"--keyword=Keywords -o english.pot ENTRY METAINFO, then msgmerge --no-wrap --update ${po} english.pot, "
-				"with ENTRY and METAINFO as the build makes them: ${entry} ${metainfo}) and translate "
+				"--keyword=Keywords -o english.pot ${entry} ${english}, then "
+				"msgmerge --no-wrap --update ${po} english.pot) and translate "
 				"these strings, changed or added since:\n${left}")
 		endif()
+		set_property(GLOBAL APPEND PROPERTY BIN2DEC_TRANSLATED "gettext:${language}:${entry}:${english}")
 		file(COPY_FILE ${po} ${work}/${language}.po)
 	endforeach()
 	# msgfmt knows a metainfo by its name.
 	execute_process(COMMAND ${BIN2DEC_MSGFMT} --desktop --template=${entry} -d ${work} -o ${entry_output}
 		COMMAND_ERROR_IS_FATAL ANY)
-	execute_process(COMMAND ${BIN2DEC_MSGFMT} --xml --template=${metainfo} -d ${work} -o ${work}/${name}
+	execute_process(COMMAND ${BIN2DEC_MSGFMT} --xml --template=${english} -d ${work} -o ${work}/${name}
 		COMMAND_ERROR_IS_FATAL ANY)
 	file(COPY_FILE ${work}/${name} ${metainfo_output})
 	file(REMOVE_RECURSE ${work})

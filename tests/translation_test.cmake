@@ -4,13 +4,43 @@ cmake_minimum_required(VERSION 3.25)
 # English of MASTER, a text in po4a's FORMAT, is changed in a copy: one
 # paragraph reworded, one added at the end; the catalogue of LANGUAGE beside MASTER
 # must then leave exactly those two untranslated, where as it stands it
-# leaves nothing.  Run in a folder of its own.
+# leaves nothing.  For FORMAT gettext, MASTER is a menu entry, whose
+# comment is reworded, and OTHERS the metainfo its catalogue translates
+# too, to which a paragraph is added.  Run in a folder of its own.
 include(${SOURCE}/cmake/Translate.cmake)
 bin2dec_catalogue(${MASTER} ${LANGUAGE} po)
+string(REPLACE "," ";" others "${OTHERS}")
 
-bin2dec_untranslated(${FORMAT} ${MASTER} ${po} left)
+bin2dec_untranslated(${FORMAT} ${MASTER} ${po} left ${others})
 if(left)
 	message(FATAL_ERROR "${po} is behind ${MASTER} as it stands:\n${left}")
+endif()
+
+cmake_path(GET MASTER FILENAME name)
+if(FORMAT STREQUAL "gettext")
+	file(READ ${MASTER} entry)
+	string(REGEX REPLACE "\nComment=" "\nComment=Reworded " entry "${entry}")
+	set(changed ${CMAKE_CURRENT_BINARY_DIR}/${name})
+	file(WRITE ${changed} "${entry}")
+	list(GET others 0 metainfo)
+	file(READ ${metainfo} text)
+	string(REPLACE "</description>" "<p>A paragraph added at the end.</p>\n  </description>" text "${text}")
+	cmake_path(GET metainfo FILENAME metainfo_name)
+	file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${metainfo_name} "${text}")
+	bin2dec_untranslated(gettext ${changed} ${po} left ${CMAKE_CURRENT_BINARY_DIR}/${metainfo_name})
+	foreach(string IN ITEMS "Reworded " "A paragraph added at the end.")
+		string(FIND "${left}" "${string}" found)
+		if(found EQUAL -1)
+			message(FATAL_ERROR "The check does not name the string '${string}' of a changed ${name}; it names:\n${left}")
+		endif()
+	endforeach()
+	string(REGEX MATCHALL "\nmsgid " entries "\n${left}")
+	list(LENGTH entries count)
+	if(NOT count EQUAL 2)
+		message(FATAL_ERROR "The check names ${count} strings of a ${name} changed in two:\n${left}")
+	endif()
+	message(STATUS "${po}: up to date; the two strings of a changed ${name} named:\n${left}")
+	return()
 endif()
 
 # The text with its last line that begins with a capital letter (a line
@@ -29,7 +59,6 @@ if(FORMAT STREQUAL "man")
 else()
 	string(APPEND after "\nA paragraph added at the end.\n")
 endif()
-cmake_path(GET MASTER FILENAME name)
 set(changed ${CMAKE_CURRENT_BINARY_DIR}/${name})
 file(WRITE ${changed} "${before}\n${after}")
 
