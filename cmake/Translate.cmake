@@ -1,6 +1,6 @@
 # Translations.  A text that users read in their own language has, in a
-# folder po/ beside it, one catalogue per language (po/fr.po), made from
-# the English by po4a as Debian's manuals are.  The translation is written
+# folder po/ beside it, one catalogue per language of BIN2DEC_LANGUAGES
+# (Languages.cmake; po/fr.po), made from the English.  The translation is written
 # when the build is configured, and only from a catalogue that translates
 # every paragraph of the English as it now stands: a paragraph changed or
 # added since fails the configure, named, so that a stale translation is
