@@ -166,7 +166,6 @@ void note(int sig)
 // The signals noted, taken: the one place that clears what the handler
 // notes.  The signals are blocked here, so none can be noted meanwhile.
 struct Signals {
-	bool any = false;
 	bool came[signal_slots]{};
 };
 
@@ -180,7 +179,6 @@ Signals take_noted()
 		if (noted[sig] != 0) {
 			noted[sig] = 0;
 			taken.came[sig] = true;
-			taken.any = true;
 		}
 	return taken;
 }
@@ -372,16 +370,21 @@ State stop_as_a_reader(Wait &wait, int)
 	return stop(wait, SIGTTIN);
 }
 
-// One read of what the keyboard has sent, taken into the burst; over
-// when nothing more can come.
-State read_into_burst(Wait &wait, int)
+// One read of what the keyboard has sent, taken into BURST; false when
+// nothing more can come.
+bool read_into(Burst &burst)
 {
 	char bytes[4096];
 	const ssize_t got = read(keyboard, bytes, sizeof bytes);
 	if (got <= 0)
-		return State::over;
-	wait.burst.take(bytes, static_cast<std::size_t>(got), now_ms());
-	return State::in_burst;
+		return false;
+	burst.take(bytes, static_cast<std::size_t>(got), now_ms());
+	return true;
+}
+
+State read_into_burst(Wait &wait, int)
+{
+	return read_into(wait.burst) ? State::in_burst : State::over;
 }
 
 // Once the key has come, a stop or an end waits for the end of the burst,
@@ -701,13 +704,8 @@ void wait_for_a_line(int screen)
 			return;
 		if (ready == 0)
 			continue;
-		if ((input.revents & POLLIN) == 0) // hung up
+		if ((input.revents & POLLIN) == 0 || !read_into(burst)) // hung up
 			return;
-		char bytes[4096];
-		const ssize_t got = read(keyboard, bytes, sizeof bytes);
-		if (got <= 0)
-			return;
-		burst.take(bytes, static_cast<std::size_t>(got), now_ms());
 	}
 	tcflush(keyboard, TCIFLUSH);
 }

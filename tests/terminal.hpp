@@ -696,6 +696,14 @@ protected:
 	{
 		EXPECT_EQ(settings_now().c_lflag & (ECHO | ICANON | ISIG), 0U) << "not waiting for one key";
 		type("a");
+		ends_leaving_the_terminal_as_it_was(expected);
+	}
+
+	// The program's next change of status is its end, with status 0, and
+	// it leaves the terminal as it was before the wait (or as `expected`),
+	// no longer marking pastes, with nothing left for the shell.
+	void ends_leaving_the_terminal_as_it_was(const termios *expected = nullptr)
+	{
 		const int status = next_status();
 		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
 		EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -687,14 +687,8 @@ TEST_P(MarkedPaste, IsTakenWhole)
 		type(piece);
 		sleep_ms(paste.gap_ms);
 	}
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	read_the_rest();
+	ends_leaving_the_terminal_as_it_was();
 	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
-	EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pause, MarkedPaste, testing::ValuesIn(marked_pastes()), table::RowName());
@@ -764,11 +758,7 @@ TEST_F(Terminal, RestOfABurstAtItsBoundIsFlushed)
 	type("touch /tmp/leak\r");
 	sleep_ms(wait_rules::burst_bound_ms + 100);
 	kill(pid, SIGCONT);
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind(), "");
+	ends_leaving_the_terminal_as_it_was();
 }
 
 // Every stop gives the terminal back, and every continue after it shows
@@ -913,11 +903,7 @@ TEST_P(NotItsOwnPaste, LeavesNoneOfItForTheShell)
 	reach_the_pause(launch);
 	for (const std::string &piece : GetParam().pieces)
 		type(piece);
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind(), "");
+	ends_leaving_the_terminal_as_it_was();
 }
 
 std::vector<Keys> pastes_of_lines()
