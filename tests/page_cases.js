@@ -6,8 +6,11 @@
 'use strict';
 const {prompt, label, hint} = require('./dialogue.js');
 
-// What the page says once the program has ended.
-const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
+// What the page says (web/texts.json), and a text with each {name} in it
+// filled from VALUES.
+const texts = require('../web/texts.json');
+const fill = (text, values) => text.replace(/\{(\w+)\}/g, (name, key) => String(values[key]));
+const {ended} = texts;
 
 // Each dialogue: what the person does, and the transcript once the program
 // shows its hint (or `last`).  Steps: text to type, a key to press, text
@@ -47,10 +50,18 @@ const dialogues = [
 		transcript: [prompt, controlCodes, label, '0', hint]},
 ];
 
+// Numbers in a sentence, as French writes them: a minus sign, and groups
+// of three digits kept together.
+const minus = '\u2212';
+const group = '\u202f';
+const wrap = `4${group}294${group}967${group}296`;
+const wrapNote = (nombre, exact, change) => fill(texts.wrapped, {nombre, exact, change,
+	smallest: `${minus}2${group}147${group}483${group}648`, largest: `2${group}147${group}483${group}647`});
+
 // The page's table of the program's cells: what it shows once the person
 // has done the steps (and the transcript ends with `last`): the cells,
 // bit7 ... bit0, the sum as its terms, and, where the exact sum does not
-// fit in 32 bits, the start of the line that gives the program's value.
+// fit in 32 bits, the line that gives the program's value.
 const zeros = ['0', '0', '0', '0', '0', '0', '0', '0'];
 const wait = (text) => ({wait: text});
 const cellCases = [
@@ -68,7 +79,13 @@ const cellCases = [
 	{name: 'SumPast32Bits', steps: [type('16777216 0 0 0 0 0 0 0'), press('Enter')],
 		cells: ['16777216', '0', '0', '0', '0', '0', '0', '0'],
 		sum: '16777216 × 128 + 0 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = 2147483648',
-		wrapped: 'Le programme affiche -2147483648 '},
+		wrapped: wrapNote(`${minus}2${group}147${group}483${group}648`, `2${group}147${group}483${group}648`,
+			fill(texts.wrappedTakesAway, {amount: wrap}))},
+	{name: 'SumBelow32BitsSeveralTimes', steps: [type('-2147483648 -2147483648 0 0 0 0 0 5'), press('Enter')],
+		cells: ['-2147483648', '-2147483648', '0', '0', '0', '0', '0', '5'],
+		sum: '(-2147483648) × 128 + (-2147483648) × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 5 × 1 = -412316860411',
+		wrapped: wrapNote('5', `${minus}412${group}316${group}860${group}411`,
+			fill(texts.wrappedAdds, {amount: fill(texts.wrappedTimes, {count: 96, amount: wrap})}))},
 	{name: 'ASecondRunStartsFrom0', steps: [type('1 1 1 1 1 1 1 1'), press('Enter'), wait(hint), type('q'),
 		wait(ended), press('Enter')], last: prompt, cells: zeros, sum: ''},
 ];
@@ -169,7 +186,6 @@ async function runCases(check, types = () => true) {
 					break;
 				await sleep(50);
 			}
-			shown.wrapped = shown.wrapped.slice(0, (cellCase.wrapped || '').length);
 			expect('the table', shown, {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''});
 			if (cellCase.wrapped)
 				expect('what overflows at 320 px', await overflow(driver), {sideways: false, past: []});
@@ -198,4 +214,4 @@ async function runCases(check, types = () => true) {
 	});
 }
 
-module.exports = {ended, expect, sleep, overflow, transcriptOf, transcriptEndingWith, perform, runCases};
+module.exports = {texts, fill, ended, cellCases, expect, sleep, overflow, transcriptOf, transcriptEndingWith, perform, runCases};

@@ -14,7 +14,7 @@ const os = require('os');
 const path = require('path');
 const {serve, launch, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {ended, expect, sleep, overflow, transcriptOf, transcriptEndingWith: transcriptEndingWithLast, runCases} =
+const {texts, fill, ended, expect, sleep, overflow, transcriptOf, transcriptEndingWith: transcriptEndingWithLast, runCases} =
 	require('./page_cases.js');
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
@@ -27,8 +27,6 @@ const glue = named(/^bin2dec\.[0-9a-f]+\.js$/);
 const scripts = fs.readdirSync(folder).filter((file) => /^[a-z]+\.[0-9a-f]+\.js$/.test(file) && file !== glue);
 const stylesheet = named(/^page\.[0-9a-f]+\.css$/);
 
-const loading = 'Chargement du programme…';
-const fieldName = 'Saisie';
 const phone = {width: 360, height: 640, isMobile: true, hasTouch: true};
 
 // The ways text reaches the field.  CDP: the page's DevTools session.
@@ -305,7 +303,7 @@ async function main() {
 				status: document.getElementById('status').textContent,
 				disabled: document.getElementById('line').disabled,
 			}));
-			if (!status.includes(`charger ${missing}.`) || !status.includes('décompressez tout le zip') || !disabled)
+			if (status !== fill(texts.cannotLoad, {file: missing}) || !disabled)
 				throw new Error(`the status says: ${status}; the field is ${disabled ? '' : 'not '}disabled`);
 		}, {url: (incompleteServer ? incompleteServer.url : `file://${incomplete}/`) + 'index.html', console: true});
 		if (incompleteServer)
@@ -325,7 +323,7 @@ async function main() {
 				status: document.getElementById('status').textContent,
 				scripts: typeof window.bin2dec,
 			}));
-			expect('the page before its scripts', shown, {console: true, status: loading, scripts: 'undefined'});
+			expect('the page before its scripts', shown, {console: true, status: texts.loading, scripts: 'undefined'});
 			await navigation;
 			expect('the transcript once loaded', await transcriptEndingWith(page, prompt), [prompt]);
 			expect('the status once loaded', await page.$eval('#status', (element) => element.textContent), '');
@@ -449,7 +447,7 @@ async function main() {
 				(node.children || []).forEach(collect);
 			})(log || {});
 			expect('the prompt in the log', inLog.some((name) => name.includes(prompt)), true);
-			expect('the text field', nodes.filter((node) => node.role === 'textbox').map((node) => node.name), [fieldName]);
+			expect('the text field', nodes.filter((node) => node.role === 'textbox').map((node) => node.name), [texts.field]);
 			// The status line, empty once the program is loaded, is there
 			// for what may appear in it.
 			const all = [];

@@ -23,8 +23,9 @@ const {prompt} = require('./dialogue.js');
 
 const [browserPath, pageFolder, plainFolder, ...nameFiles] = process.argv.slice(2);
 const released = path.resolve(pageFolder);
-const newVersion = 'Nouvelle version disponible.';
-const otherPagesOpen = 'Nouvelle version disponible : fermez les autres onglets de bin2dec, puis réessayez.';
+const {newVersion, otherPagesOpen, cannotLoad} = require('../web/texts.json');
+// What the status says when a file is missing, whichever it is.
+const cannotLoadAny = cannotLoad.slice(0, cannotLoad.indexOf('{file}'));
 
 const temporary = (name) => fs.mkdtempSync(path.join(os.tmpdir(), `bin2dec-${name}-`));
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
@@ -297,13 +298,13 @@ async function main() {
 		const fresh = await newVisitor();
 		const asked = [];
 		fresh.on('request', (request) => asked.push(path.basename(new URL(request.url()).pathname)));
-		await fresh.waitForFunction(() => document.getElementById('status').textContent.startsWith('Impossible de charger'),
-			{timeout: 20000, polling: 50});
+		await fresh.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start),
+			{timeout: 20000, polling: 50}, cannotLoadAny);
 		expect('the transcript of a page whose files are missing',
 			await fresh.$eval('#transcript', (transcript) => transcript.textContent), '');
 		await fresh.reload();
-		await fresh.waitForFunction(() => document.getElementById('status').textContent.startsWith('Impossible de charger'),
-			{timeout: 20000, polling: 50});
+		await fresh.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start),
+			{timeout: 20000, polling: 50}, cannotLoadAny);
 		expect("A's files asked for by B's page", asked.filter((file) => oldNames.includes(file)), []);
 		await installedPage.reload();
 		expect('the installed app during the upload', await versions(installedPage), all('A'));

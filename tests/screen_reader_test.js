@@ -15,7 +15,7 @@ const os = require('os');
 const path = require('path');
 const {serve, launch, start, stop, xServer, cases, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {ended, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
+const {ended, cellCases, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
 
 const [browserPath, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
@@ -75,9 +75,13 @@ const heard = () => (fs.existsSync(heardFile) ? fs.readFileSync(heardFile, 'utf8
 // Waits until what is heard after the first FROM utterances holds each of
 // WANTED, then until nothing more is heard for two seconds: what was heard
 // after FROM, as one text.
+// TEXT with each run of spaces one plain space, as what is heard is
+// compared: a no-break space may reach the synthesizer as any other.
+const spaced = (text) => text.replace(/\s+/g, ' ');
+
 async function heardAfter(from, wanted) {
-	const text = () => heard().slice(from).join(' ').replace(/\s+/g, ' ');
-	for (let waited = 0; waited < 20000 && !wanted.every((line) => text().includes(line)); waited += 100)
+	const text = () => spaced(heard().slice(from).join(' '));
+	for (let waited = 0; waited < 20000 && !wanted.every((line) => text().includes(spaced(line))); waited += 100)
 		await sleep(100);
 	for (let count = heard().length, quiet = 0; quiet < 2000; quiet += 100) {
 		await sleep(100);
@@ -95,7 +99,7 @@ async function heardAfter(from, wanted) {
 function times(text, lines) {
 	const counts = new Map();
 	for (const line of [...lines].sort((a, b) => b.length - a.length)) {
-		const parts = text.split(line);
+		const parts = text.split(spaced(line));
 		counts.set(line, parts.length - 1);
 		text = parts.join(' | ');
 	}
@@ -143,8 +147,8 @@ async function main() {
 	const opens = () => page.reload().then(() => transcriptEndingWith(driver, prompt));
 	const typeLine = (line) => page.keyboard.type(line, {delay: 20}).then(() => page.keyboard.press('Enter'));
 	const sum = '1 × 128 + 0 × 64 + 1 × 32 + 0 × 16 + 1 × 8 + 0 × 4 + 1 × 2 + 0 × 1 = 170';
-	const wrapped = 'Le programme affiche -2147483648 : il calcule sur 32 bits, où ne tiennent que les nombres de ' +
-		'-2147483648 à 2147483647, et garde la somme exacte à 4294967296 près.';
+	const past32Bits = cellCases.find((cellCase) => cellCase.name === 'SumPast32Bits');
+	const {wrapped} = past32Bits;
 	async function step(does, lines, notAgain) {
 		const from = heard().length;
 		await does();
@@ -177,7 +181,7 @@ async function main() {
 		await step(() => typeLine(first), [first, label, '170', hint, sum], [prompt]);
 		await step(() => page.keyboard.press('q'), [ended], [prompt, first, label, '170', hint, sum]);
 		await step(() => page.keyboard.press('Enter'), [prompt], [first, label, '170', hint, sum, ended]);
-		const second = '16777216 0 0 0 0 0 0 0';
+		const second = past32Bits.cells.join(' ');
 		await step(() => typeLine(second), [second, label, '-2147483648', hint, wrapped],
 			[prompt, first, '170', sum, ended]);
 	});

@@ -5,6 +5,7 @@
 'use strict';
 window.bin2decPage = window.bin2decPage || {};
 window.bin2decPage.cells = (function () {
+	const {texts} = window.bin2decPage;
 	const boxes = [...document.querySelectorAll('#cells td')];
 	const sumLine = document.getElementById('sum');
 	const wrappedLine = document.getElementById('wrapped');
@@ -29,6 +30,17 @@ window.bin2decPage.cells = (function () {
 		wrappedLine.hidden = true;
 	}
 
+	// TEXT with each {name} in it replaced by VALUES[name].
+	const fill = (text, values) => text.replace(/\{(\w+)\}/g, (name, key) => values[key]);
+
+	// A number in a sentence, as French writes it: a minus sign, and the
+	// digits in groups of three from 10 000 on, kept on one line.
+	function inProse(number) {
+		const digits = String(Math.abs(number));
+		const grouped = digits.length < 5 ? digits : digits.replace(/\B(?=(\d{3})+$)/g, '\u202f');
+		return (number < 0 ? '\u2212' : '') + grouped;
+	}
+
 	// The sum as its terms; where it does not fit in 32 bits, the exact sum
 	// and the value the program keeps, which differ by a multiple of 2^32.
 	function showSum(cells) {
@@ -38,8 +50,13 @@ window.bin2decPage.cells = (function () {
 		const exact = weights.reduce((sum, weight, i) => sum + weight * cells[i], 0);
 		sumLine.textContent = `${terms.join(' + ')} = ${exact}`;
 		if (exact !== nombre) {
-			wrappedLine.textContent = `Le programme affiche ${nombre} : il calcule sur 32 bits, où ne tiennent que ` +
-				`les nombres de -2147483648 à 2147483647, et garde la somme exacte à 4294967296 près.`;
+			const wrap = 2 ** 32;
+			const times = Math.abs(exact - nombre) / wrap;
+			const amount = times === 1 ? inProse(wrap) : fill(texts.wrappedTimes, {count: times, amount: inProse(wrap)});
+			wrappedLine.textContent = fill(texts.wrapped, {
+				nombre: inProse(nombre), smallest: inProse(-(2 ** 31)), largest: inProse(2 ** 31 - 1), exact: inProse(exact),
+				change: fill(exact > nombre ? texts.wrappedTakesAway : texts.wrappedAdds, {amount}),
+			});
 			wrappedLine.hidden = false;
 		}
 	}

@@ -4,9 +4,8 @@
 // does, in each of the run's states, is in one table, onEvent.
 'use strict';
 (function () {
-	const {console: page, cells, updates} = window.bin2decPage;
-	const ended = 'Le programme est terminé. Appuyez sur Entrée pour le relancer.';
-	const newVersion = 'Nouvelle version disponible.';
+	const {console: page, cells, updates, texts} = window.bin2decPage;
+	const {ended, newVersion} = texts;
 	const field = page.field;
 	const endButton = document.getElementById('end');
 	const againButton = document.getElementById('again');

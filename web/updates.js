@@ -6,7 +6,7 @@
 'use strict';
 window.bin2decPage = window.bin2decPage || {};
 window.bin2decPage.updates = (function () {
-	const otherPagesOpen = 'Nouvelle version disponible : fermez les autres onglets de bin2dec, puis réessayez.';
+	const {otherPagesOpen} = window.bin2decPage.texts;
 	const updateButton = document.getElementById('update');
 
 	// Calls offered() once a new version is there, and say(text) for what

@@ -3,7 +3,9 @@
 # page's scripts by concern: console.js, cells.js, updates.js, and run.js,
 # which runs the program on them, served as one, page.js, so that the
 # page's requests fit the six connections a browser opens to a host over
-# HTTP/1.1: one more would cost a round trip),
+# HTTP/1.1: one more would cost a round trip; and every text the page
+# shows or says, in French, in one catalogue, texts.json, which its tests
+# read too),
 # the program (bin2dec.js, bin2dec.wasm, and the same bytes in
 # bin2dec.wasm.js, for Chromium, which fetches no file beside a page
 # opened from file://), what makes it an app that works offline over HTTP
@@ -46,6 +48,7 @@ function(bin2dec_page platform out)
 	list(TRANSFORM sources PREPEND ${web}/)
 	set(scripts ${BIN2DEC_PAGE_SCRIPTS})
 	list(TRANSFORM scripts PREPEND ${web}/)
+	set(texts ${web}/texts.json)
 	set(svg ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
 	set(work ${BIN2DEC_RELEASE_WORK}/page-${platform})
 	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${work}/text/README.txt @ONLY)
@@ -71,7 +74,9 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${plain}
 		COMMAND ${CMAKE_COMMAND} -E copy ${sources} ${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
 			${plain}
-		COMMAND sh -c "cat \"$@\" > \"$0\"" ${plain}/page.js ${scripts}
+		COMMAND ${CMAKE_COMMAND} -DTEXTS=${texts} -DFOLDER=${plain} -DSCRIPT=${work}/texts.js
+			-P ${PROJECT_SOURCE_DIR}/packaging/web/fill-page-texts.cmake
+		COMMAND sh -c "cat \"$@\" > \"$0\"" ${plain}/page.js ${work}/texts.js ${scripts}
 		# The .wasm as base64, in a script a page opened from its file can load.
 		COMMAND sh -c "{ printf 'window.bin2decWasm = \"' && base64 < \"$0\" | tr -d '\\n' && printf '\";\\n'; } > \"$1\""
 			${wasm} ${plain}/bin2dec.wasm.js
@@ -79,8 +84,9 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -E copy_directory ${plain} ${made}
 		COMMAND ${CMAKE_COMMAND} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION} ${name_files}
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
-		DEPENDS ${sources} ${scripts} ${web}/sw.js.in ${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
-			${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake ${PROJECT_SOURCE_DIR}/packaging/archive.sh
+		DEPENDS ${sources} ${scripts} ${texts} ${web}/sw.js.in ${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
+			${PROJECT_SOURCE_DIR}/packaging/web/fill-page-texts.cmake ${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake
+			${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
 
