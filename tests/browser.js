@@ -21,13 +21,14 @@ const types = {
 // does: the folder's index.html for its root, 404 for anything else that
 // is not one of its files, each file with its Last-Modified, and 304 for a
 // request that has it already.  options: headers, more headers for every
-// answer; delays, milliseconds to wait before answering each path named;
-// gzip, true to send every file gzipped.  Resolves to {url, paths, sent,
+// answer; types, the Content-Type to send for each path named, in place
+// of its own; delays, milliseconds to wait before answering each path
+// named; gzip, true to send every file gzipped.  Resolves to {url, paths, sent,
 // bytes, stop}: the folder's address, every path asked for, every path
 // answered with its file, a function that gives the bytes of every
 // answer's body so far, and a function that stops it, open connections
 // too.
-function serve(folder, {headers = {}, delays = {}, gzip = false} = {}) {
+function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = false} = {}) {
 	const root = path.resolve(folder);
 	const paths = [];
 	const sent = [];
@@ -50,7 +51,7 @@ function serve(folder, {headers = {}, delays = {}, gzip = false} = {}) {
 				response.end();
 				return;
 			}
-			const type = {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+			const type = {'Content-Type': typeOf[name] || types[path.extname(file)] || 'application/octet-stream',
 				'Last-Modified': modified.toUTCString()};
 			sent.push(name);
 			if (gzip) {

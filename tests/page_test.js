@@ -110,14 +110,18 @@ async function main() {
 
 	// Runs one case on a new page opened at BASE's index.html (or URL).
 	// options: viewport, javaScript (false to turn it off), console (true
-	// when messages on the console are expected), navigate (false when the
+	// when messages on the console are expected, and a policy's refusals,
+	// which Firefox reports as page errors), navigate (false when the
 	// case opens the page itself).
 	async function check(name, run, options = {}) {
 		const url = options.url || base + 'index.html';
 		const origin = url.replace(/[^/]*$/, '');
 		const page = await browser.newPage();
 		const problems = [];
-		page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+		page.on('pageerror', (error) => {
+			if (!(options.console && /^Content-Security-Policy: /.test(error.message)))
+				problems.push(`page error: ${error.message}`);
+		});
 		page.on('console', (message) => {
 			if (!options.console)
 				problems.push(`console: ${message.text()}`);
@@ -329,6 +333,59 @@ async function main() {
 			expect('the status once loaded', await page.$eval('#status', (element) => element.textContent), '');
 		}, {url: slow.url + 'index.html', navigate: false});
 		await slow.stop();
+	}
+
+	// As hosts serve it: each row a change a host makes to index.html, and
+	// how it serves the page; the page either runs as it does anywhere, or,
+	// where the host's own policy refuses what the program needs, says so
+	// and what the policy must allow.
+	if (opened === 'http') {
+		const ownPolicy = fs.readFileSync(path.join(folder, 'index.html'), 'utf8')
+			.match(/<meta id="policy"[^>]*content="([^"]*)"/)[1];
+		const needs = ownPolicy.split('; ').filter((directive) => /^(script|connect|style)-src /.test(directive))
+			.map((directive) => directive.replace(/ 'sha256-[^']*'/, '')).join('\u00a0; ');
+		const refusing = "default-src 'self'";
+		const asIs = (html) => html;
+		const hosts = [
+			// A minifier that rewrites the inline script, whose digest then
+			// no longer matches the one the page's policy allows.
+			{name: 'InlineScriptMinified', change: (html) => html.replace(/(<script id="program"[^>]*>)([^<]*)</,
+				(all, tag, body) => tag + body.replace(/\s+/g, ' ').trim() + '<')},
+			// The page's own policy, as the host's header, leaves out the
+			// inline script's digest.
+			{name: 'PolicyHeaderAllowingItsFiles', change: asIs, headers: {'Content-Security-Policy':
+				ownPolicy.replace(/ 'sha256-[^']*'/, '')}},
+			{name: 'CharsetLatin1', change: asIs, types: {'/index.html': 'text/html; charset=iso-8859-1'}},
+			{name: 'PolicyHeaderRefusing', change: asIs, headers: {'Content-Security-Policy': refusing}, refused: true},
+			{name: 'PolicyInHeadRefusing', refused: true, change: (html) => html.replace('<head>',
+				`<head><meta http-equiv="Content-Security-Policy" content="${refusing}">`)},
+		];
+		const [before, after] = texts.refusedByPolicy.split('{directive}');
+		for (const host of hosts) {
+			const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-host-'));
+			fs.cpSync(folder, copy, {recursive: true});
+			const html = path.join(copy, 'index.html');
+			fs.writeFileSync(html, host.change(fs.readFileSync(html, 'utf8')));
+			const hosted = await serve(copy, {headers: host.headers, types: host.types});
+			await check(`Hosted${host.name}`, async (page) => {
+				if (host.refused) {
+					await page.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start),
+						{timeout: 20000, polling: 50}, before).catch(() => {});
+					const status = await page.$eval('#status', (element) => element.textContent);
+					if (!status.startsWith(before) || !status.endsWith(fill(after, {needs})))
+						throw new Error(`the status says: ${status}`);
+					return;
+				}
+				await transcriptEndingWith(page, prompt);
+				await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 5});
+				await pressKey(page, 'Enter');
+				expect('transcript', await transcriptEndingWith(page, hint), [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]);
+				expect('the title and the sum', await page.evaluate(() => [document.title,
+					document.getElementById('sum').textContent.split(' = ')[0].split(' + ')[0]]), [texts.title, '1 \u00d7 128']);
+			}, {url: hosted.url + 'index.html', console: true});
+			await hosted.stop();
+			fs.rmSync(copy, {recursive: true, force: true});
+		}
 	}
 
 	// A tap or click on the console gives the field the focus back, so that

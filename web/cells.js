@@ -5,7 +5,7 @@
 'use strict';
 window.bin2decPage = window.bin2decPage || {};
 window.bin2decPage.cells = (function () {
-	const {texts} = window.bin2decPage;
+	const {texts, fill} = window.bin2decPage;
 	const boxes = [...document.querySelectorAll('#cells td')];
 	const sumLine = document.getElementById('sum');
 	const wrappedLine = document.getElementById('wrapped');
@@ -30,9 +30,6 @@ window.bin2decPage.cells = (function () {
 		wrappedLine.hidden = true;
 	}
 
-	// TEXT with each {name} in it replaced by VALUES[name].
-	const fill = (text, values) => text.replace(/\{(\w+)\}/g, (name, key) => values[key]);
-
 	// A number in a sentence, as French writes it: a minus sign, and the
 	// digits in groups of three from 10 000 on, kept on one line.
 	function inProse(number) {
@@ -46,7 +43,7 @@ window.bin2decPage.cells = (function () {
 	function showSum(cells) {
 		show(cells);
 		const nombre = cells[8];
-		const terms = weights.map((weight, i) => `${cells[i] < 0 ? `(${cells[i]})` : cells[i]} × ${weight}`);
+		const terms = weights.map((weight, i) => `${cells[i] < 0 ? `(${cells[i]})` : cells[i]} \u00d7 ${weight}`);
 		const exact = weights.reduce((sum, weight, i) => sum + weight * cells[i], 0);
 		sumLine.textContent = `${terms.join(' + ')} = ${exact}`;
 		if (exact !== nombre) {

@@ -140,7 +140,7 @@ window.bin2decPage.console = (function () {
 			status.textContent = text;
 		},
 		sayCannotLoad: (file) => {
-			status.textContent = status.dataset.cannotLoad.replace('{file}', file);
+			status.textContent = window.bin2decPage.fill(status.dataset.cannotLoad, {file});
 		},
 	};
 })();

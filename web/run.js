@@ -4,7 +4,7 @@
 // does, in each of the run's states, is in one table, onEvent.
 'use strict';
 (function () {
-	const {console: page, cells, updates, texts} = window.bin2decPage;
+	const {console: page, cells, updates, texts, fill} = window.bin2decPage;
 	const {ended, newVersion} = texts;
 	const field = page.field;
 	const endButton = document.getElementById('end');
@@ -286,10 +286,11 @@
 			}
 		}
 		// Its download, started by index.html, at an address that names its
-		// content.
+		// content; or, where that script did not run (a host that rewrote
+		// it, or whose own policy refuses it), started here.
 		const address = document.getElementById('program').dataset.src;
 		try {
-			const response = await window.bin2decProgram;
+			const response = await (window.bin2decProgram || fetch(address));
 			if (!response.ok)
 				throw new Error(response.statusText);
 			try {
@@ -303,9 +304,32 @@
 		}
 	}
 
+	// A policy of the host's (its Content-Security-Policy header, or one
+	// it put in the page) that refuses what the page needs: a file, the
+	// program's download or its compiling.  The page then says so, with
+	// what the policy must allow (the page's own policy, but for its one
+	// inline script, which it can do without): reloading would not help.
+	// The report may come before the failure or after it.
+	let refused = null;
+	document.addEventListener('securitypolicyviolation', (event) => {
+		if (event.disposition !== 'enforce' || event.blockedURI === 'inline')
+			return;
+		refused = event.effectiveDirective || event.violatedDirective;
+		if (state === 'failed')
+			sayRefused();
+	});
+	function sayRefused() {
+		const own = document.getElementById('policy').content;
+		const needs = own.split(';').map((directive) => directive.trim().replace(/ 'sha256-[^']*'/, ''))
+			.filter((directive) => /^(script|connect|style)-src /.test(directive));
+		page.say(fill(texts.refusedByPolicy, {directive: refused, needs: needs.join('\u00a0; ')}));
+	}
+
 	function fail(file) {
 		state = 'failed';
 		page.sayCannotLoad(file);
+		if (refused !== null)
+			sayRefused();
 		field.value = '';
 		field.disabled = true;
 		endButton.disabled = true;

@@ -1,6 +1,7 @@
 # page: the program for the web host on a page of its own: a console of
 # page text and a native text field (web/: index.html, page.css, and the
-# page's scripts by concern: console.js, cells.js, updates.js, and run.js,
+# page's scripts by concern: texts.js, console.js, cells.js, updates.js,
+# and run.js,
 # which runs the program on them, served as one, page.js, so that the
 # page's requests fit the six connections a browser opens to a host over
 # HTTP/1.1: one more would cost a round trip; and every text the page
@@ -30,7 +31,7 @@
 # the page runs on; then the rest of the zip (a page opened from its file
 # loads bin2dec.wasm.js; the PNG icons are fetched only by an install,
 # which fetches them itself).
-set(BIN2DEC_PAGE_SCRIPTS console.js cells.js updates.js run.js)
+set(BIN2DEC_PAGE_SCRIPTS texts.js console.js cells.js updates.js run.js)
 set(BIN2DEC_PAGE_DIGESTED page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg)
 set(BIN2DEC_PAGE_CACHED index.html ${BIN2DEC_PAGE_DIGESTED} missing-files.js manifest.webmanifest)
 set(BIN2DEC_PAGE_ICON_SIZES 192 512)
@@ -74,9 +75,9 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${plain}
 		COMMAND ${CMAKE_COMMAND} -E copy ${sources} ${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
 			${plain}
-		COMMAND ${CMAKE_COMMAND} -DTEXTS=${texts} -DFOLDER=${plain} -DSCRIPT=${work}/texts.js
+		COMMAND ${CMAKE_COMMAND} -DTEXTS=${texts} -DFOLDER=${plain} -DSCRIPT=${work}/catalogue.js
 			-P ${PROJECT_SOURCE_DIR}/packaging/web/fill-page-texts.cmake
-		COMMAND sh -c "cat \"$@\" > \"$0\"" ${plain}/page.js ${work}/texts.js ${scripts}
+		COMMAND sh -c "cat \"$@\" > \"$0\"" ${plain}/page.js ${work}/catalogue.js ${scripts}
 		# The .wasm as base64, in a script a page opened from its file can load.
 		COMMAND sh -c "{ printf 'window.bin2decWasm = \"' && base64 < \"$0\" | tr -d '\\n' && printf '\";\\n'; } > \"$1\""
 			${wasm} ${plain}/bin2dec.wasm.js

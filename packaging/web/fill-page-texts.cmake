@@ -35,10 +35,15 @@ function(fill file escape)
 	if(content MATCHES "{{([^}]*)}}")
 		message(FATAL_ERROR "${file} names the text ${CMAKE_MATCH_1}, which ${TEXTS} lacks")
 	endif()
-	file(WRITE ${FOLDER}/${file} "${content}")
+	file(WRITE ${FOLDER}/${file} "${mark}${content}")
 endfunction()
 
+# index.html begins with a byte order mark, which a browser believes
+# before the charset a host's header may give (iso-8859-1, say), and so do
+# the scripts, which are read in the page's encoding.
+string(ASCII 239 187 191 mark)
 fill(index.html html)
+set(mark "")
 fill(manifest.webmanifest json)
 # The scripts show plain text only.
 set(plain "${catalogue}")
