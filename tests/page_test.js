@@ -261,32 +261,46 @@ async function main() {
 		expect('transcript after a tap', await transcriptEndingWith(page, ended), [...first, ended]);
 	}, {viewport: phone});
 
-	// A megabyte pasted at once, one line after another: answered, with
-	// the transcript's scrollback bounded as a terminal's (its oldest
-	// lines gone, at most 3000 kept), and the next run answers as any.
-	await check('MegabytePaste', async (page) => {
-		await transcriptEndingWith(page, prompt);
-		const line = '1 0 1 0 1 0 1 0';
-		const lines = 1024 * 1024 / (line.length + 1);
-		let start = Date.now();
-		await pasteText(page, `${line}\n`.repeat(lines));
-		await page.waitForFunction((text) => document.getElementById('transcript').textContent.endsWith(text),
-			{timeout: 20000, polling: 100}, hint);
-		console.log(`  answered ${Date.now() - start} ms after the paste`);
-		await sleep(100); // a frame, which bounds the scrollback
-		const summary = await page.$eval('#transcript', (element) => {
-			const all = [...element.children].flatMap((lines) => lines.textContent.split('\n'));
-			return {count: all.length, some: all.slice(0, -4).every((text) => text === '1 0 1 0 1 0 1 0'),
-				last: all.slice(-4)};
+	// A paste past the scrollback's bound, at once: answered, with the
+	// transcript's scrollback bounded as a terminal's (its oldest lines
+	// gone, at most 3000 kept, or their end where they are too long); the
+	// end line keeps the answer in it, and the next run answers as any.
+	// Rows: a megabyte, one line after another; lines just short of the
+	// bound, which the answer and the end line take past it; one line of
+	// 200 000 characters.
+	const line = '1 0 1 0 1 0 1 0';
+	const bigPastes = [
+		{name: 'Megabyte', text: `${line}\n`.repeat(1024 * 1024 / (line.length + 1)), kept: 3000},
+		{name: 'LinesJustShortOfTheBound', text: `${line}\n`.repeat(2997), kept: 3000},
+		{name: 'OneLongLine', text: `${line} ${'1 '.repeat(100000)}\n`},
+	];
+	// The transcript's lines: how many (where the row says), and the last.
+	const transcriptEnd = async (page, last, kept) => {
+		const shown = await page.$eval('#transcript', (element) =>
+			[...element.children].flatMap((lines) => lines.textContent.split('\n')));
+		return {count: kept === undefined ? undefined : shown.length, last: shown.slice(-last)};
+	};
+	for (const paste of bigPastes) {
+		await check(`${paste.name}Paste`, async (page) => {
+			await transcriptEndingWith(page, prompt);
+			let start = Date.now();
+			await pasteText(page, paste.text);
+			await page.waitForFunction((text) => document.getElementById('transcript').textContent.endsWith(text),
+				{timeout: 20000, polling: 100}, hint);
+			console.log(`  answered ${Date.now() - start} ms after the paste`);
+			await sleep(100); // a frame, which bounds the scrollback
+			expect('the transcript', await transcriptEnd(page, 3, paste.kept), {count: paste.kept, last: [label, '170', hint]});
+			start = Date.now();
+			await pressKey(page, 'q');
+			await transcriptEndingWith(page, ended);
+			await sleep(100);
+			expect('the transcript once ended', await transcriptEnd(page, 4, paste.kept),
+				{count: paste.kept, last: [label, '170', hint, ended]});
+			await pressKey(page, 'Enter');
+			await transcriptEndingWith(page, prompt);
+			console.log(`  the key, then the next run's prompt, ${Date.now() - start} ms`);
 		});
-		expect('transcript', summary, {count: 3000, some: true, last: [line, label, '170', hint]});
-		start = Date.now();
-		await pressKey(page, 'q');
-		await transcriptEndingWith(page, ended);
-		await pressKey(page, 'Enter');
-		await transcriptEndingWith(page, prompt);
-		console.log(`  the key, then the next run's prompt, ${Date.now() - start} ms`);
-	});
+	}
 
 	// From 200 px wide up, nothing is cut off and nothing scrolls sideways.
 	await check('NarrowestWidth', async (page) => {

@@ -76,28 +76,30 @@ window.bin2decPage.console = (function () {
 		open = ended ? null : element;
 	}
 
-	// Drops the oldest lines past the bound; an element longer than the
-	// bound by itself keeps only its end.
+	// Drops the oldest lines past the bound, and no more: an element (a
+	// paste and the answer to it) goes whole only where all of it is past
+	// the bound, and otherwise keeps its end.
 	function keepTheScrollback() {
 		while (lines > scrollbackLines || characters > scrollbackCharacters) {
 			const oldest = transcript.firstElementChild;
 			const count = linesOf(oldest);
 			const length = oldest.textContent.length;
-			if (oldest.nextElementSibling !== null) {
+			const linesOver = lines - scrollbackLines;
+			const charactersOver = characters - scrollbackCharacters;
+			if (count <= linesOver || length <= charactersOver) {
 				oldest.remove();
 				lines -= count;
 				characters -= length;
 				continue;
 			}
 			let text = oldest.textContent;
-			const over = count - scrollbackLines;
 			let cut = 0;
-			for (let line = 0; line < over; line++)
+			for (let line = 0; line < linesOver; line++)
 				cut = text.indexOf('\n', cut) + 1;
-			text = text.slice(Math.max(cut, text.length - scrollbackCharacters));
+			text = text.slice(Math.max(cut, charactersOver));
 			oldest.textContent = text;
-			lines = linesOf(oldest);
-			characters = text.length;
+			lines -= count - linesOf(oldest);
+			characters -= length - text.length;
 		}
 	}
 
