@@ -192,6 +192,54 @@ async function runCases(check, types = () => true) {
 		}, cellCase.wrapped ? {viewport: narrow} : {});
 	}
 
+	// Seen with low vision, at a phone's width: borders and the buttons'
+	// faces stand out by 3:1 from what is around them; text is drawn at
+	// the size of the text around it, and the cells' digits at 14 px at
+	// least; a number too wide for its cell wraps only between its groups
+	// of three digits.
+	await check('SeenWithLowVision', async (driver) => {
+		await transcriptEndingWith(driver, prompt);
+		await perform(driver, [type('16777216 -2147483648 0 0 0 0 0 0'), press('Enter'), {wait: hint}]);
+		expect('what a reader with low vision would miss', await driver.run(`
+			const luminance = (color) => {
+				const [r, g, b] = color.match(/[\\d.]+/g).slice(0, 3).map((value) => {
+					const channel = value / 255;
+					return channel <= 0.04045 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
+				});
+				return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+			};
+			const contrast = (one, other) => {
+				const [light, dark] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+				return (light + 0.05) / (dark + 0.05);
+			};
+			const style = (selector) => getComputedStyle(document.querySelector(selector));
+			const page = style('body').backgroundColor;
+			const console = style('#console').backgroundColor;
+			const missed = [];
+			const pairs = [["the cells' borders", style('#cells td').borderTopColor, page],
+				["the field's border", style('#line').borderTopColor, console],
+				["a button's face", style('#end').backgroundColor, console]];
+			for (const [what, color, around] of pairs) {
+				if (contrast(color, around) < 3)
+					missed.push(what + ': ' + contrast(color, around).toFixed(2) + ':1');
+			}
+			const text = parseFloat(style('p').fontSize);
+			for (const [what, selector, least] of [['the sum', '#sum', text], ["a key's name", 'kbd', text],
+				["a cell's digits", '#cells td', 14]]) {
+				if (parseFloat(style(selector).fontSize) < least)
+					missed.push(what + ' at ' + style(selector).fontSize);
+			}
+			for (const cell of document.querySelectorAll('#cells td')) {
+				for (const node of cell.childNodes) {
+					const range = document.createRange();
+					range.selectNodeContents(node);
+					if (node.nodeType === Node.TEXT_NODE && range.getClientRects().length > 1)
+						missed.push('a group of digits cut: ' + node.data + ' in ' + cell.textContent);
+				}
+			}
+			return missed;`), []);
+	}, {viewport: narrow});
+
 	// During the wait, a key ends it wherever the focus is: after a click
 	// on the heading, on the table, or a choice of text in the transcript
 	// (a long press, to copy the value).

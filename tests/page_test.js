@@ -302,6 +302,22 @@ async function main() {
 		});
 	}
 
+	// In forced colours (Windows' high contrast), which take the console's
+	// background away, its border still shows its edge.  Chromium's driver
+	// alone can ask for them.
+	if (chromium) {
+		await check('ForcedColoursShowTheConsolesEdge', async (page) => {
+			await page.emulateMediaFeatures([{name: 'forced-colors', value: 'active'}]);
+			await transcriptEndingWith(page, prompt);
+			expect('the console in forced colours', await page.$eval('#console', (element) => {
+				const style = getComputedStyle(element);
+				const page = getComputedStyle(document.body).backgroundColor;
+				return {edge: style.borderTopStyle !== 'none' && parseFloat(style.borderTopWidth) > 0 &&
+					style.borderTopColor !== page && !/^rgba\(.*, 0\)$/.test(style.borderTopColor)};
+			}), {edge: true});
+		});
+	}
+
 	// From 200 px wide up, nothing is cut off and nothing scrolls sideways.
 	await check('NarrowestWidth', async (page) => {
 		await transcriptEndingWith(page, prompt);

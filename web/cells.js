@@ -14,12 +14,15 @@ window.bin2decPage.cells = (function () {
 	// CELLS (bit7 ... bit0, then nombre) in the table; none, all at 0.
 	// Only a cell that changed is written: a screen reader is told of each
 	// change, and one told of too many at once, as a page loads, drops
-	// them, news among them.
+	// them, news among them.  A number too wide for its cell wraps only
+	// between its groups of three digits, and reads as one number.
 	function show(cells = [0, 0, 0, 0, 0, 0, 0, 0, 0]) {
 		boxes.forEach((box, i) => {
 			const text = String(cells[i]);
-			if (box.textContent !== text)
-				box.textContent = text;
+			if (box.textContent === text)
+				return;
+			const groups = text.match(/^-?\d{1,3}(?=(\d{3})*$)|\d{3}/g) || [text];
+			box.replaceChildren(...groups.flatMap((group, at) => at === 0 ? [group] : [document.createElement('wbr'), group]));
 		});
 	}
 
