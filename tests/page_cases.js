@@ -119,13 +119,18 @@ async function transcriptEndingWith(driver, last) {
 }
 
 // The table's cells, its sum and, if shown, the line of the program's own
-// value (in this order, whatever order a driver gives them in).
+// value, as they are drawn (in this order, whatever order a driver gives
+// them in).
 async function cellTable(driver) {
-	const {cells, sum, wrapped} = await driver.run(`return {
-		cells: [...document.querySelectorAll('#cells td')].map((cell) => cell.textContent),
-		sum: document.getElementById('sum').textContent,
-		wrapped: document.getElementById('wrapped').hidden ? '' : document.getElementById('wrapped').textContent,
-	};`);
+	const {cells, sum, wrapped} = await driver.run(`const drawn = (id) => {
+			const line = document.getElementById(id);
+			return line.hidden || line.firstChild === null ? '' : line.querySelector('.shown').textContent;
+		};
+		return {
+			cells: [...document.querySelectorAll('#cells td')].map((cell) => cell.textContent),
+			sum: drawn('sum'),
+			wrapped: drawn('wrapped'),
+		};`);
 	return {cells, sum, wrapped};
 }
 
@@ -179,14 +184,15 @@ async function runCases(check, types = () => true) {
 			expect('the cells at the start', (await cellTable(driver)).cells, zeros);
 			await perform(driver, cellCase.steps);
 			await transcriptEndingWith(driver, cellCase.last || hint);
+			const wanted = {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''};
 			let shown;
 			for (let waited = 0; waited < 5000; waited += 50) {
 				shown = await cellTable(driver);
-				if (shown.cells.join() === cellCase.cells.join())
+				if (JSON.stringify(shown) === JSON.stringify(wanted))
 					break;
 				await sleep(50);
 			}
-			expect('the table', shown, {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''});
+			expect('the table', shown, wanted);
 			if (cellCase.wrapped)
 				expect('what overflows at 320 px', await overflow(driver), {sideways: false, past: []});
 		}, cellCase.wrapped ? {viewport: narrow} : {});

@@ -410,8 +410,9 @@ async function main() {
 				await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 5});
 				await pressKey(page, 'Enter');
 				expect('transcript', await transcriptEndingWith(page, hint), [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]);
+				await page.waitForSelector('#sum .shown', {timeout: 5000});
 				expect('the title and the sum', await page.evaluate(() => [document.title,
-					document.getElementById('sum').textContent.split(' = ')[0].split(' + ')[0]]), [texts.title, '1 \u00d7 128']);
+					document.querySelector('#sum .shown').textContent.split(' = ')[0].split(' + ')[0]]), [texts.title, '1 \u00d7 128']);
 			}, {url: hosted.url + 'index.html', console: true});
 			await hosted.stop();
 			fs.rmSync(copy, {recursive: true, force: true});
@@ -536,13 +537,12 @@ async function main() {
 			expect('the prompt in the log', inLog.some((name) => name.includes(prompt)), true);
 			expect('the text field', nodes.filter((node) => node.role === 'textbox').map((node) => node.name), [texts.field]);
 			// The status line, empty once the program is loaded, is there
-			// for what may appear in it.
-			const all = [];
-			(function every(node) {
-				all.push(node.role);
-				(node.children || []).forEach(every);
-			})(await page.accessibility.snapshot({interestingOnly: false}));
-			expect('the status line in the tree', all.includes('status'), true);
+			// for what may appear in it, and says nothing of itself.
+			expect('the status line', await page.$eval('#status', (status) => ({live: status.getAttribute('aria-live'),
+				role: status.getAttribute('role'), shown: status.getClientRects().length > 0})),
+			{live: 'polite', role: null, shown: true});
+			expect('the headings', nodes.filter((node) => node.role === 'heading').map((node) => node.name),
+				['bin2dec', texts.consoleHeading, texts.cellsHeading]);
 			const outline = () => page.evaluate(() => ({
 				id: document.activeElement.id,
 				outline: getComputedStyle(document.activeElement).outlineStyle,

@@ -15,7 +15,7 @@ const os = require('os');
 const path = require('path');
 const {serve, launch, start, stop, xServer, cases, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {ended, cellCases, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
+const {texts, fill, ended, cellCases, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
 
 const [browserPath, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
@@ -146,9 +146,14 @@ async function main() {
 	// The page opened again, in the same tab.
 	const opens = () => page.reload().then(() => transcriptEndingWith(driver, prompt));
 	const typeLine = (line) => page.keyboard.type(line, {delay: 20}).then(() => page.keyboard.press('Enter'));
-	const sum = '1 × 128 + 0 × 64 + 1 × 32 + 0 × 16 + 1 × 8 + 0 × 4 + 1 × 2 + 0 × 1 = 170';
+	// The sum and the note on a sum past 32 bits, as the page gives them
+	// to be said: in words.
+	const sum = fill(texts.spokenSum, {exact: '170', terms: ['1', '0', '1', '0', '1', '0', '1', '0']
+		.map((digit, i) => fill(texts.spokenTerm, {digit, weight: 128 >> i})).join(texts.spokenPlus)});
 	const past32Bits = cellCases.find((cellCase) => cellCase.name === 'SumPast32Bits');
-	const {wrapped} = past32Bits;
+	const negative = (number) => fill(texts.spokenNegative, {number});
+	const wrapped = fill(texts.wrapped, {nombre: negative(2147483648), smallest: negative(2147483648), largest: 2147483647,
+		exact: 2147483648, change: fill(texts.wrappedTakesAway, {amount: 4294967296})});
 	async function step(does, lines, notAgain) {
 		const from = heard().length;
 		await does();
@@ -159,6 +164,8 @@ async function main() {
 		const counts = times(text, [...lines, ...notAgain.filter((line) => !lines.includes(line))]);
 		expect(`the times each line is heard in: ${text}\n   `, [...lines, ...notAgain].map((line) => counts.get(line)),
 			[...lines.map(() => 1), ...notAgain.map(() => 0)]);
+		const at = lines.map((line) => text.indexOf(spaced(line)));
+		expect(`the order the lines are heard in: ${text}\n   `, at, [...at].sort((a, b) => a - b));
 	}
 
 	// Each time the page opens, the prompt, which says what to type.  Orca

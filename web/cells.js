@@ -1,7 +1,9 @@
 // The program's cells, as it holds them: bit7 ... bit0 under their
 // weights, and once it has shown its value, nombre as the sum of the
 // cells' terms.  The sum and its note are live regions: a screen reader
-// reads each once, as it appears, after the value.
+// reads each once, as it appears, after the value, in words: what it is
+// given to say is not what is drawn, but the same in words, since a
+// screen reader says no sign (× + = −) where it reads no punctuation.
 'use strict';
 window.bin2decPage = window.bin2decPage || {};
 window.bin2decPage.cells = (function () {
@@ -28,10 +30,25 @@ window.bin2decPage.cells = (function () {
 
 	function clear() {
 		show();
-		sumLine.textContent = '';
-		wrappedLine.textContent = '';
+		sumLine.replaceChildren();
+		wrappedLine.replaceChildren();
 		wrappedLine.hidden = true;
 	}
+
+	// SHOWN in LINE, and SPOKEN in its place for a screen reader.
+	function write(line, shown, spoken) {
+		const drawn = document.createElement('span');
+		drawn.className = 'shown';
+		drawn.setAttribute('aria-hidden', 'true');
+		drawn.textContent = shown;
+		const said = document.createElement('span');
+		said.className = 'spoken';
+		said.textContent = spoken;
+		line.replaceChildren(drawn, said);
+	}
+
+	// A number as a screen reader should say it: its sign in words.
+	const spoken = (number) => (number < 0 ? fill(texts.spokenNegative, {number: -number}) : String(number));
 
 	// A number in a sentence, as French writes it: a minus sign, and the
 	// digits in groups of three from 10 000 on, kept on one line.
@@ -48,15 +65,21 @@ window.bin2decPage.cells = (function () {
 		const nombre = cells[8];
 		const terms = weights.map((weight, i) => `${cells[i] < 0 ? `(${cells[i]})` : cells[i]} \u00d7 ${weight}`);
 		const exact = weights.reduce((sum, weight, i) => sum + weight * cells[i], 0);
-		sumLine.textContent = `${terms.join(' + ')} = ${exact}`;
+		write(sumLine, `${terms.join(' + ')} = ${exact}`, fill(texts.spokenSum, {
+			terms: weights.map((weight, i) => fill(texts.spokenTerm, {digit: spoken(cells[i]), weight}))
+				.join(texts.spokenPlus),
+			exact: spoken(exact)}));
 		if (exact !== nombre) {
 			const wrap = 2 ** 32;
 			const times = Math.abs(exact - nombre) / wrap;
-			const amount = times === 1 ? inProse(wrap) : fill(texts.wrappedTimes, {count: times, amount: inProse(wrap)});
-			wrappedLine.textContent = fill(texts.wrapped, {
-				nombre: inProse(nombre), smallest: inProse(-(2 ** 31)), largest: inProse(2 ** 31 - 1), exact: inProse(exact),
-				change: fill(exact > nombre ? texts.wrappedTakesAway : texts.wrappedAdds, {amount}),
-			});
+			const note = (number) => {
+				const amount = times === 1 ? number(wrap) : fill(texts.wrappedTimes, {count: times, amount: number(wrap)});
+				return fill(texts.wrapped, {
+					nombre: number(nombre), smallest: number(-(2 ** 31)), largest: number(2 ** 31 - 1), exact: number(exact),
+					change: fill(exact > nombre ? texts.wrappedTakesAway : texts.wrappedAdds, {amount}),
+				});
+			};
+			write(wrappedLine, note(inProse), note(spoken));
 			wrappedLine.hidden = false;
 		}
 	}

@@ -30,6 +30,7 @@ window.bin2decPage.console = (function () {
 	let lines = 0;
 	let characters = 0;
 	let framing = false;
+	let afterwards = []; // what waits for the frame after the next addition
 	const linesOf = (element) => element.textContent.split('\n').length;
 
 	function show(text) {
@@ -42,7 +43,21 @@ window.bin2decPage.console = (function () {
 			add();
 			keepTheScrollback();
 			transcript.scrollTop = transcript.scrollHeight;
+			const waiting = afterwards;
+			afterwards = [];
+			if (waiting.length > 0)
+				window.requestAnimationFrame(() => waiting.forEach((then) => then()));
 		});
+	}
+
+	// Calls THEN a frame after what is written now is in the transcript:
+	// a screen reader told of a change elsewhere then hears it after
+	// those lines, not before them.
+	function afterShown(then) {
+		if (framing)
+			afterwards.push(then);
+		else
+			then();
 	}
 
 	function add() {
@@ -137,7 +152,7 @@ window.bin2decPage.console = (function () {
 		return field.selectionStart === field.selectionEnd && String(window.getSelection()) === '';
 	}
 
-	return {box, field, show, takeLine, takeLinesInserted, insert, nothingSelected,
+	return {box, field, show, afterShown, takeLine, takeLinesInserted, insert, nothingSelected,
 		say: (text) => {
 			status.textContent = text;
 		},

@@ -42,6 +42,7 @@
 	// loaded.
 	let state = 'running';
 	let run = 0; // the current run; an interrupted one is left behind
+	let starts = 0; // the runs started, whose cells the table shows
 
 	// What has been handed to the program and not read yet: bytes, and
 	// null for an end of input.
@@ -86,12 +87,19 @@
 	}
 
 	// The closing wait: the hint, then one key, not echoed.  What was
-	// handed over before the hint does not count.
+	// handed over before the hint does not count.  The sum comes after the
+	// value and the hint, to the eye and to the ear.
 	function waitForKey(hint) {
-		cells.showSum(readCells());
+		const held = readCells();
+		cells.show(held);
 		pending = [];
 		field.value = '';
 		page.show(hint);
+		const shownFor = starts;
+		page.afterShown(() => {
+			if (starts === shownFor)
+				cells.showSum(held);
+		});
 		state = 'waiting';
 		return new Promise((resolve) => {
 			keyWait = resolve;
@@ -339,6 +347,7 @@
 	// program does: all its cells at 0.
 	async function start() {
 		const thisRun = ++run;
+		++starts;
 		state = 'running';
 		pending = [];
 		reader = null;
