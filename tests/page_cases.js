@@ -13,11 +13,17 @@ const fill = (text, values) => text.replace(/\{(\w+)\}/g, (name, key) => String(
 const {ended} = texts;
 
 // Each dialogue: what the person does, and the transcript once the program
-// shows its hint (or `last`).  Steps: text to type, a key to press, text
-// to paste.
+// shows its hint (or `last`).  Steps: text to type, a key to press (in the
+// field, or where the focus is), text to paste, the field's characters
+// from one place to another chosen, or the transcript's text chosen, as a
+// person does to copy it.
 const type = (text) => ({type: text});
 const press = (key) => ({press: key});
 const paste = (text) => ({paste: text});
+const pressWhereTheFocusIs = (key) => ({pressWhereTheFocusIs: key});
+const chooseInTheField = (from, to) => ({run: `document.getElementById('line').setSelectionRange(${from}, ${to});`});
+const chooseTheTranscript = {run: "window.getSelection().selectAllChildren(document.getElementById('transcript'));"};
+const chooseNothing = {run: 'window.getSelection().removeAllRanges();'};
 const controlCodes = '\x1b[2J\x1b[31m\u009b2J\x07 1 1';
 const dialogues = [
 	{name: 'OneLine', steps: [type('1 0 1 0 1 0 1 0'), press('Enter')],
@@ -48,6 +54,13 @@ const dialogues = [
 		transcript: [prompt, '1 0 1 0', '1 0 1 0', label, '170', hint]},
 	{name: 'PasteOfControlCodesIsText', steps: [paste(controlCodes + '\n')],
 		transcript: [prompt, controlCodes, label, '0', hint]},
+	{name: 'PasteOverAChoiceInTheField', steps: [type('1 1 9 9'), chooseInTheField(4, 7), paste('0 1\n0 1 0 1\n')],
+		transcript: [prompt, '1 1 0 1', '0 1 0 1', label, '213', hint]},
+	// Ctrl-C with the transcript's text chosen copies it, as a terminal's
+	// copy does, and interrupts nothing.
+	{name: 'CtrlCWithTextChosenCopies', steps: [type('1 0 1'), chooseTheTranscript, pressWhereTheFocusIs('Control+c'),
+		chooseNothing, type(' 0 1 0 1 0'), press('Enter')],
+		transcript: [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]},
 ];
 
 // Numbers in a sentence, as French writes them: a minus sign, and groups
@@ -154,6 +167,10 @@ async function perform(driver, steps) {
 			await driver.press(step.press);
 		else if (step.click !== undefined)
 			await driver.click(step.click);
+		else if (step.pressWhereTheFocusIs !== undefined)
+			await driver.pressWhereTheFocusIs(step.pressWhereTheFocusIs);
+		else if (step.run !== undefined)
+			await driver.run(step.run);
 		else
 			await driver.paste(step.paste);
 	}

@@ -274,11 +274,13 @@ async function main() {
 		{name: 'LinesJustShortOfTheBound', text: `${line}\n`.repeat(2997), kept: 3000},
 		{name: 'OneLongLine', text: `${line} ${'1 '.repeat(100000)}\n`},
 	];
-	// The transcript's lines: how many (where the row says), and the last.
+	// The transcript's lines: how many (where the row says), the last, and
+	// whether its characters are within the bound.
 	const transcriptEnd = async (page, last, kept) => {
-		const shown = await page.$eval('#transcript', (element) =>
-			[...element.children].flatMap((lines) => lines.textContent.split('\n')));
-		return {count: kept === undefined ? undefined : shown.length, last: shown.slice(-last)};
+		const {shown, characters} = await page.$eval('#transcript', (element) => ({
+			shown: [...element.children].flatMap((lines) => lines.textContent.split('\n')),
+			characters: element.textContent.length}));
+		return {count: kept === undefined ? undefined : shown.length, last: shown.slice(-last), bounded: characters <= 200000};
 	};
 	for (const paste of bigPastes) {
 		await check(`${paste.name}Paste`, async (page) => {
@@ -289,18 +291,38 @@ async function main() {
 				{timeout: 20000, polling: 100}, hint);
 			console.log(`  answered ${Date.now() - start} ms after the paste`);
 			await sleep(100); // a frame, which bounds the scrollback
-			expect('the transcript', await transcriptEnd(page, 3, paste.kept), {count: paste.kept, last: [label, '170', hint]});
+			expect('the transcript', await transcriptEnd(page, 3, paste.kept),
+				{count: paste.kept, last: [label, '170', hint], bounded: true});
 			start = Date.now();
 			await pressKey(page, 'q');
 			await transcriptEndingWith(page, ended);
 			await sleep(100);
 			expect('the transcript once ended', await transcriptEnd(page, 4, paste.kept),
-				{count: paste.kept, last: [label, '170', hint, ended]});
+				{count: paste.kept, last: [label, '170', hint, ended], bounded: true});
 			await pressKey(page, 'Enter');
 			await transcriptEndingWith(page, prompt);
 			console.log(`  the key, then the next run's prompt, ${Date.now() - start} ms`);
 		});
 	}
+
+	// Enter held down once the program has ended runs it again once, and
+	// feeds the new run nothing: a held key's repeats are not lines.
+	await check('EnterHeldAfterTheEnd', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		await page.keyboard.type('1 1 1 1 1 1 1 1', {delay: 5});
+		await pressKey(page, 'Enter');
+		await transcriptEndingWith(page, hint);
+		await pressKey(page, 'q');
+		await transcriptEndingWith(page, ended);
+		for (let repeat = 0; repeat < 5; repeat++) {
+			await page.keyboard.down('Enter');
+			await sleep(30);
+		}
+		await page.keyboard.up('Enter');
+		await transcriptEndingWith(page, prompt);
+		await sleep(300);
+		expect('the transcript after Enter held', (await transcript(page)).slice(-3), [hint, ended, prompt]);
+	});
 
 	// In forced colours (Windows' high contrast), which take the console's
 	// background away, its border still shows its edge.  Chromium's driver

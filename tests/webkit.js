@@ -61,6 +61,15 @@ async function webkit(display) {
 	const find = async (selector) => (await session('POST', '/element', {using: 'css selector', value: selector}))[element];
 	const keyActions = (actions) => session('POST', '/actions', {actions: [{type: 'key', id: 'keyboard', actions}]})
 		.then(() => session('DELETE', '/actions'));
+	// KEY, or MODIFIER+KEY, pressed and let go.
+	const pressAndRelease = (key) => {
+		const [modifier, pressed] = key.includes('+') ? key.split('+') : [null, key];
+		const value = keys[pressed] || pressed;
+		return keyActions([
+			...(modifier ? [{type: 'keyDown', value: keys[modifier]}] : []),
+			{type: 'keyDown', value}, {type: 'keyUp', value},
+			...(modifier ? [{type: 'keyUp', value: keys[modifier]}] : [])]);
+	};
 	return {
 		open: (url) => session('POST', '/url', {url}),
 		refresh: () => session('POST', '/refresh', {}),
@@ -68,17 +77,12 @@ async function webkit(display) {
 		runAsync: (script, ...args) => session('POST', '/execute/async', {script, args}),
 		size: (width, height) => session('POST', '/window/rect', {width, height}),
 		type: async (text) => session('POST', `/element/${await find('#line')}/value`, {text}),
-		// KEY pressed wherever the focus is.
-		pressWhereTheFocusIs: (key) => keyActions([{type: 'keyDown', value: key}, {type: 'keyUp', value: key}]),
+		// KEY, or MODIFIER+KEY, pressed wherever the focus is.
+		pressWhereTheFocusIs: pressAndRelease,
 		// KEY, or MODIFIER+KEY, pressed in the field.
 		press: async (key) => {
-			const [modifier, pressed] = key.includes('+') ? key.split('+') : [null, key];
-			const value = keys[pressed] || pressed;
 			await session('POST', '/execute/sync', {script: "document.getElementById('line').focus();", args: []});
-			await keyActions([
-				...(modifier ? [{type: 'keyDown', value: keys[modifier]}] : []),
-				{type: 'keyDown', value}, {type: 'keyUp', value},
-				...(modifier ? [{type: 'keyUp', value: keys[modifier]}] : [])]);
+			await pressAndRelease(key);
 		},
 		click: async (selector) => session('POST', `/element/${await find(selector)}/click`, {}),
 		close: () => session('DELETE', ''),

@@ -135,13 +135,23 @@
 	// with no key: the action returns whether it took it), tap (a tap on
 	// the console), again ("Relancer").
 	const onEvent = {
-		running: {enter, enterHeld: enter, endOfInput, endButton: endOfInput, interrupt, text: insertLines},
+		running: {enter, enterHeld: enterHeldHere, endOfInput, endButton: endOfInput, interrupt, text: insertLines},
 		waiting: {enter: endWait, enterHeld: endWait, endOfInput: endWait, interrupt, key: endWait, text: endWait,
 			tap: endWait},
 		ending: {},
 		ended: {enter: start, again: start},
 		failed: {},
 	};
+	// Enter held down hands over a line at each repeat, as a terminal's
+	// does, but not one held since before the run (the Enter that started
+	// it), whose repeats are taken, and go nowhere: not as a line break
+	// into the field either.
+	let enterPressedIn = null; // the state the last Enter was pressed in
+	function enterHeldHere() {
+		if (enterPressedIn === 'running')
+			enter();
+	}
+
 	// Does EVENT in the current state: whether it did anything.
 	function dispatch(event, ...details) {
 		const action = onEvent[state][event];
@@ -195,6 +205,8 @@
 	// text to copy.  A key that does something is not the browser's too,
 	// but for the function keys.
 	document.addEventListener('keydown', (event) => {
+		if (event.key === 'Enter' && !event.repeat)
+			enterPressedIn = state;
 		const name = eventOfKey(event);
 		if (name === null || (event.target !== field && state !== 'waiting'))
 			return;
