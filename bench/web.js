@@ -5,6 +5,8 @@
 //     median of 9 first visits, in each browser, and where the page's time
 //     goes: its program fetched (bin2dec.wasm's last byte), compiled,
 //     instantiated, and its first output, the prompt;
+//   - the same where a host adds a script of a third party's (a counter)
+//     whose server never answers, so that the page's load never ends;
 //   - the same on a slow network, as Chromium emulates it (each request
 //     answered a round trip late, and at a phone's bandwidth), served
 //     gzipped: what a phone waits for;
@@ -54,12 +56,13 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 // One first visit, in a context of its own: milliseconds from navigation
 // to the prompt, and to each step on the way where the page marks it.
 // WORKER: the page has a worker, whose install is waited for.
-async function visit(browser, url, worker, network) {
+// LOAD_NEVER_ENDS: the page's load is not waited for.
+async function visit(browser, url, worker, network, loadNeverEnds = false) {
 	const context = await browser.createBrowserContext();
 	const page = await context.newPage();
 	if (network)
 		await page.emulateNetworkConditions(network);
-	await page.goto(url);
+	await page.goto(url, loadNeverEnds ? {waitUntil: 'domcontentloaded'} : {});
 	const handle = await page.waitForFunction((text) => {
 		const transcript = document.getElementById('transcript');
 		return transcript !== null && transcript.textContent.includes(text) && performance.now();
@@ -185,6 +188,23 @@ async function main() {
 				served: counted.bytes(), bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
 				files: files.map((file) => path.basename(file)).sort().join(' ')});
 			if (what === 'bin2dec') {
+				const unanswered = await serve(folder, {delays: {'/counter.js': 3600 * 1000}});
+				const hosted = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-bench-hosted-'));
+				fs.cpSync(folder, hosted, {recursive: true});
+				const html = path.join(hosted, 'index.html');
+				fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<head>',
+					`<head><script async src="${unanswered.url}counter.js"></script>`));
+				const hostedServer = await serve(hosted, {headers: {'Cache-Control': 'no-store'}});
+				const waits = [];
+				for (let i = 0; i < visits; i++)
+					waits.push(await visit(browser, hostedServer.url + 'index.html', false, null, true));
+				await hostedServer.stop();
+				await unanswered.stop();
+				fs.rmSync(hosted, {recursive: true, force: true});
+				const step = (name) => median(waits.map((result) => result[name])).toFixed(0);
+				rows.push({browser: firefox ? 'firefox' : 'chromium', what: 'bin2dec+',
+					toPrompt: median(waits.map((result) => result.toPrompt)), fetched: step('fetched'), compiled: step('compiled'),
+					instantiated: step('instantiated'), served: '-', bytes: '-', files: ''});
 				const pasteServer = await serve(folder);
 				const pastes = [];
 				for (let i = 0; i < 3; i++)
@@ -217,6 +237,7 @@ async function main() {
 			(row.toPrompt / floor.toPrompt).toFixed(2).padStart(8), row.fetched.padStart(8), row.compiled.padStart(9),
 			row.instantiated.padStart(18), String(row.served).padStart(36), String(row.bytes).padStart(18), ' ' + row.files].join(' '));
 	}
+	console.log("bin2dec+: where a host adds a third party's script whose server never answers");
 	console.log('');
 	console.log(`page      network (Chromium's emulation, gzipped)  to the prompt, median of ${visits} (ms)  x floor`);
 	for (const row of slowRows) {

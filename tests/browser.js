@@ -23,20 +23,25 @@ const types = {
 // request that has it already.  options: headers, more headers for every
 // answer; types, the Content-Type to send for each path named, in place
 // of its own; delays, milliseconds to wait before answering each path
-// named; gzip, true to send every file gzipped.  Resolves to {url, paths, sent,
+// named; gzip, true to send every file gzipped; folderWithoutSlash, true
+// to answer a folder's address without its final slash with its
+// index.html, as some hosts do, where others redirect.  Resolves to {url, paths, sent,
 // bytes, stop}: the folder's address, every path asked for, every path
 // answered with its file, a function that gives the bytes of every
 // answer's body so far, and a function that stops it, open connections
 // too.
-function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = false} = {}) {
+function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = false, folderWithoutSlash = false} = {}) {
 	const root = path.resolve(folder);
 	const paths = [];
 	const sent = [];
+	const timers = new Set();
 	let bytes = 0;
 	const server = http.createServer((request, response) => {
 		const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/\/$/, '/index.html');
 		paths.push(name);
-		const file = path.join(root, path.normalize(name));
+		const asked = path.join(root, path.normalize(name));
+		const file = folderWithoutSlash && fs.existsSync(asked) && fs.statSync(asked).isDirectory() ?
+			path.join(asked, 'index.html') : asked;
 		const answer = () => {
 			const stats = file.startsWith(root + path.sep) && fs.existsSync(file) ? fs.statSync(file) : null;
 			if (stats === null || !stats.isFile()) {
@@ -65,14 +70,16 @@ function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = fa
 				fs.createReadStream(file).pipe(response);
 			}
 		};
-		setTimeout(answer, delays[name] || 0);
+		timers.add(setTimeout(answer, delays[name] || 0));
 	});
 	return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
 		url: `http://127.0.0.1:${server.address().port}/`,
 		paths,
 		sent,
 		bytes: () => bytes,
+		// A delayed answer still to come is dropped.
 		stop: () => new Promise((done) => {
+			timers.forEach(clearTimeout);
 			server.close(done);
 			server.closeAllConnections();
 		}),

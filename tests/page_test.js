@@ -111,7 +111,9 @@ async function main() {
 	// Runs one case on a new page opened at BASE's index.html (or URL).
 	// options: viewport, javaScript (false to turn it off), console (true
 	// when messages on the console are expected, and a policy's refusals,
-	// which Firefox reports as page errors), navigate (false when the
+	// which Firefox reports as page errors), loadNeverEnds (true when the
+	// page asks for a file of a third party's that never comes), navigate
+	// (false when the
 	// case opens the page itself).
 	async function check(name, run, options = {}) {
 		const url = options.url || base + 'index.html';
@@ -127,7 +129,7 @@ async function main() {
 				problems.push(`console: ${message.text()}`);
 		});
 		page.on('request', (request) => {
-			if (!request.url().startsWith(origin))
+			if (!request.url().startsWith(origin) && !options.loadNeverEnds)
 				problems.push(`request outside the page: ${request.url()}`);
 		});
 		try {
@@ -135,7 +137,7 @@ async function main() {
 			if (options.javaScript === false)
 				await page.setJavaScriptEnabled(false);
 			if (options.navigate !== false)
-				await page.goto(url);
+				await page.goto(url, options.loadNeverEnds ? {waitUntil: 'domcontentloaded'} : {});
 			await run(page, url);
 			// Whatever was typed or printed, the transcript is lines of
 			// text only.
@@ -407,18 +409,28 @@ async function main() {
 			// inline script's digest.
 			{name: 'PolicyHeaderAllowingItsFiles', change: asIs, headers: {'Content-Security-Policy':
 				ownPolicy.replace(/ 'sha256-[^']*'/, '')}},
-			{name: 'CharsetLatin1', change: asIs, types: {'/index.html': 'text/html; charset=iso-8859-1'}},
+			{name: 'CharsetLatin1', change: asIs, types: {'/page/index.html': 'text/html; charset=iso-8859-1'}},
+			// A script of a third party's (a counter) whose server never
+			// answers: the page's load never ends.
+			{name: 'ThirdPartysScriptUnanswered', change: (html) => html.replace('<head>',
+				`<head><script async src="${unanswered.url}counter.js"></script>`), loadNeverEnds: true},
+			// The folder's address without its final slash, answered with
+			// its index.html, which a link may give.
+			{name: 'FolderWithoutItsSlash', change: asIs, folderWithoutSlash: true, at: 'page'},
 			{name: 'PolicyHeaderRefusing', change: asIs, headers: {'Content-Security-Policy': refusing}, refused: true},
 			{name: 'PolicyInHeadRefusing', refused: true, change: (html) => html.replace('<head>',
 				`<head><meta http-equiv="Content-Security-Policy" content="${refusing}">`)},
 		];
 		const [before, after] = texts.refusedByPolicy.split('{directive}');
+		const unanswered = await serve(folder, {delays: {'/counter.js': 3600 * 1000}});
 		for (const host of hosts) {
-			const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-host-'));
+			const hostFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-host-'));
+			const copy = path.join(hostFolder, 'page');
 			fs.cpSync(folder, copy, {recursive: true});
 			const html = path.join(copy, 'index.html');
 			fs.writeFileSync(html, host.change(fs.readFileSync(html, 'utf8')));
-			const hosted = await serve(copy, {headers: host.headers, types: host.types});
+			const hosted = await serve(hostFolder, {headers: host.headers, types: host.types,
+				folderWithoutSlash: host.folderWithoutSlash});
 			await check(`Hosted${host.name}`, async (page) => {
 				if (host.refused) {
 					await page.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start),
@@ -435,10 +447,11 @@ async function main() {
 				await page.waitForSelector('#sum .shown', {timeout: 5000});
 				expect('the title and the sum', await page.evaluate(() => [document.title,
 					document.querySelector('#sum .shown').textContent.split(' = ')[0].split(' + ')[0]]), [texts.title, '1 \u00d7 128']);
-			}, {url: hosted.url + 'index.html', console: true});
+			}, {url: hosted.url + (host.at || 'page/index.html'), console: true, loadNeverEnds: host.loadNeverEnds});
 			await hosted.stop();
-			fs.rmSync(copy, {recursive: true, force: true});
+			fs.rmSync(hostFolder, {recursive: true, force: true});
 		}
+		await unanswered.stop();
 	}
 
 	// A tap or click on the console gives the field the focus back, so that

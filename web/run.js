@@ -10,15 +10,20 @@
 	const endButton = document.getElementById('end');
 	const againButton = document.getElementById('again');
 
+
 	// While a page loads, a screen reader may drop what its log says: the
 	// prompt, which says what to type, would go unheard.  The program, which
-	// is compiled meanwhile, first runs once the page has loaded.
+	// is compiled meanwhile, first runs once the page has loaded, but waits
+	// for nothing else than its own files for long: a host may add a
+	// script of its own (a counter) whose server never answers, and the
+	// page's load then never ends.
 	const pageLoaded = new Promise((resolve) => {
 		if (document.readyState === 'complete')
 			resolve();
 		else
 			window.addEventListener('load', resolve);
 	});
+	const longestWaitForTheLoad = 2000; // ms, once the program is compiled
 
 	// The program is fetched and compiled while the page is set up; the
 	// page says it is loading until then, and then that a new version is
@@ -370,7 +375,8 @@
 		cells.clear();
 		let module;
 		try {
-			[module] = await Promise.all([compiled, pageLoaded]);
+			module = await compiled;
+			await Promise.race([pageLoaded, new Promise((resolve) => setTimeout(resolve, longestWaitForTheLoad))]);
 		} catch (error) {
 			fail(error.message);
 			return;
