@@ -107,14 +107,25 @@ window.bin2decPage.console = (function () {
 				characters -= length;
 				continue;
 			}
-			let text = oldest.textContent;
+			const text = oldest.textContent;
 			let cut = 0;
 			for (let line = 0; line < linesOver; line++)
 				cut = text.indexOf('\n', cut) + 1;
-			text = text.slice(Math.max(cut, charactersOver));
-			oldest.textContent = text;
+			cut = Math.max(cut, charactersOver);
+			// Cut from its text nodes, the first ones, rather than written
+			// anew: the rest of it is left as it is laid out.
+			for (let left = cut; left > 0;) {
+				const node = oldest.firstChild;
+				if (node.length <= left) {
+					left -= node.length;
+					node.remove();
+				} else {
+					node.deleteData(0, left);
+					left = 0;
+				}
+			}
 			lines -= count - linesOf(oldest);
-			characters -= length - text.length;
+			characters -= cut;
 		}
 	}
 
