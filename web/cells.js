@@ -13,6 +13,10 @@ window.bin2decPage.cells = (function () {
 	const wrappedLine = document.getElementById('wrapped');
 	const weights = [128, 64, 32, 16, 8, 4, 2, 1];
 
+	// The digits of a number, its sign with the first, in groups of three
+	// from the right.
+	const groupsOfThree = (text) => text.match(/^-?\d{1,3}(?=(\d{3})*$)|\d{3}/g) || [text];
+
 	// CELLS (bit7 ... bit0, then nombre) in the table; none, all at 0.
 	// Only a cell that changed is written: a screen reader is told of each
 	// change, and one told of too many at once, as a page loads, drops
@@ -23,7 +27,7 @@ window.bin2decPage.cells = (function () {
 			const text = String(cells[i]);
 			if (box.textContent === text)
 				return;
-			const groups = text.match(/^-?\d{1,3}(?=(\d{3})*$)|\d{3}/g) || [text];
+			const groups = groupsOfThree(text);
 			box.replaceChildren(...groups.flatMap((group, at) => at === 0 ? [group] : [document.createElement('wbr'), group]));
 		});
 	}
@@ -54,7 +58,7 @@ window.bin2decPage.cells = (function () {
 	// digits in groups of three from 10 000 on, kept on one line.
 	function inProse(number) {
 		const digits = String(Math.abs(number));
-		const grouped = digits.length < 5 ? digits : digits.replace(/\B(?=(\d{3})+$)/g, '\u202f');
+		const grouped = digits.length < 5 ? digits : groupsOfThree(digits).join('\u202f');
 		return (number < 0 ? '\u2212' : '') + grouped;
 	}
 

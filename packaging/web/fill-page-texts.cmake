@@ -45,7 +45,9 @@ string(ASCII 239 187 191 mark)
 fill(index.html html)
 set(mark "")
 fill(manifest.webmanifest json)
-# The scripts show plain text only.
+# The scripts show plain text only.  CMake writes the JSON it edits with
+# every character past ASCII as an escape, so that no charset a host gives
+# can change these texts.
 set(plain "${catalogue}")
 foreach(index RANGE ${last})
 	string(JSON name MEMBER "${catalogue}" ${index})
