@@ -61,6 +61,11 @@ const dialogues = [
 	{name: 'CtrlCWithTextChosenCopies', steps: [type('1 0 1'), chooseTheTranscript, pressWhereTheFocusIs('Control+c'),
 		chooseNothing, type(' 0 1 0 1 0'), press('Enter')],
 		transcript: [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]},
+	// Enter runs the program again wherever the focus is, as the end line
+	// says: a screen reader's browse mode takes it off the field.
+	{name: 'EnterOffTheFieldRunsAgain', steps: [type('1 1'), press('Control+c'), {wait: ended}, {click: 'h1'},
+		pressWhereTheFocusIs('Enter'), {wait: prompt}, pressWhereTheFocusIs('1'), pressWhereTheFocusIs('Enter')],
+		transcript: [prompt, '^C', ended, prompt, '1'], last: '1'},
 ];
 
 // Numbers in a sentence, as French writes them: a minus sign, and groups

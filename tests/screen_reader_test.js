@@ -10,6 +10,7 @@
 // the browser meet on the accessibility bus.
 // Usage: node screen_reader_test.js BROWSER PAGE
 'use strict';
+const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -191,6 +192,32 @@ async function main() {
 		const second = past32Bits.cells.join(' ');
 		await step(() => typeLine(second), [second, label, '-2147483648', hint, wrapped],
 			[prompt, first, '170', sum, ended]);
+	});
+
+	// Every way of running the program again leaves the pupil typing into
+	// it, as Orca hears the keys (from the X server, here): the button,
+	// reached with Tab, where Orca goes to browse mode; and Enter once the
+	// pupil has read the page in browse mode (Orca+A, then T, Orca's key
+	// for the next table, or the arrows, up the transcript).  Where Orca
+	// stays in browse mode, it takes the digits typed as its own keys (1:
+	// the next heading), and the program gets none.  Last: Orca echoes
+	// these keys, which the checks above do not expect.
+	const pupilPresses = (...keys) => execFileSync('xdotool', ['key', '--delay', '150', ...keys],
+		{env: {...process.env, DISPLAY: display}});
+	await check('RunAgainLeavesThePupilTyping', async () => {
+		await page.keyboard.press('Enter'); // the wait the last check left
+		for (const keys of [['Tab', 'Return'], ['Insert+a', 't', 'Return'], ['Insert+a', 'Up', 'Up', 'Up', 'Return']]) {
+			await transcriptEndingWith(driver, ended);
+			await heardAfter(heard().length, []);
+			const from = heard().length;
+			pupilPresses(...keys);
+			const heardThen = await heardAfter(from, [prompt]);
+			expect(`after ${keys.join(', ')}, the prompt heard in: ${heardThen}\n   `, heardThen.includes(spaced(prompt)), true);
+			pupilPresses(...'1 1 1 1 1 1 1 1'.split('').map((key) => (key === ' ' ? 'space' : key)), 'Return');
+			expect(`after ${keys.join(', ')}, then 1 1 1 1 1 1 1 1 and Enter, the transcript's end`,
+				(await transcriptEndingWith(driver, hint)).slice(-5), [prompt, '1 1 1 1 1 1 1 1', label, '255', hint]);
+			await page.keyboard.press('q');
+		}
 	});
 
 	await close();

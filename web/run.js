@@ -207,13 +207,17 @@
 
 	// Keys in the field, and, during the wait, anywhere: on the heading or
 	// the table after a click, on the page after a long press that chose
-	// text to copy.  A key that does something is not the browser's too,
-	// but for the function keys.
+	// text to copy.  Enter after the end, too, but on a button, whose own
+	// key it is: a screen reader's browse mode, where a pupil reads the
+	// table, leaves the focus on the page.  A key that does something is
+	// not the browser's too, but for the function keys.
 	document.addEventListener('keydown', (event) => {
 		if (event.key === 'Enter' && !event.repeat)
 			enterPressedIn = state;
 		const name = eventOfKey(event);
-		if (name === null || (event.target !== field && state !== 'waiting'))
+		const here = event.target === field || state === 'waiting' ||
+			(state === 'ended' && name === 'enter' && event.target.closest('button') === null);
+		if (name === null || !here)
 			return;
 		if (dispatch(name)) {
 			if (!/^F\d/.test(event.key))
@@ -275,12 +279,12 @@
 
 	// For touch screens, where there is no Ctrl: Ctrl-D and a new run.
 	endButton.addEventListener('click', () => {
-		dispatch('endButton');
 		field.focus();
+		dispatch('endButton');
 	});
 	againButton.addEventListener('click', () => {
-		dispatch('again');
 		field.focus();
+		dispatch('again');
 	});
 
 	// The program, compiled once for every run.  Opened from a file, a page
@@ -360,6 +364,21 @@
 		endButton.disabled = true;
 	}
 
+	// The buttons of the run's state: "Fin de saisie" while it runs,
+	// "Relancer" once it has ended.  The one that goes may have had the
+	// focus, which has just gone to the field: it hides two frames later,
+	// once that move has been told.  A screen reader told of both at once
+	// (Orca) puts its own focus in the field without a word, and stays in
+	// browse mode, where the keys typed are its own commands.
+	function showTheButtons() {
+		const ended = state === 'ended';
+		(ended ? againButton : endButton).hidden = false;
+		window.requestAnimationFrame(() => window.requestAnimationFrame(() => {
+			if ((state === 'ended') === ended)
+				(ended ? endButton : againButton).hidden = true;
+		}));
+	}
+
 	// Each run is a new instance of the program, which starts as any
 	// program does: all its cells at 0.
 	async function start() {
@@ -369,8 +388,7 @@
 		pending = [];
 		reader = null;
 		field.value = '';
-		againButton.hidden = true;
-		endButton.hidden = false;
+		showTheButtons();
 		readCells = () => undefined;
 		cells.clear();
 		let module;
@@ -412,8 +430,7 @@
 		reader = null;
 		keyWait = null;
 		page.show(ended + '\n');
-		endButton.hidden = true;
-		againButton.hidden = false;
+		showTheButtons();
 		// On a phone the keyboard may hide them: what Enter or a tap needs.
 		field.scrollIntoView({block: 'nearest'});
 		againButton.scrollIntoView({block: 'nearest'});

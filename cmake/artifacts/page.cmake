@@ -105,13 +105,15 @@ function(bin2dec_page platform out)
 	# The page as it is downloaded, in each browser, opened from the file
 	# and over HTTP; as it is hosted, over HTTP, with a version B that the
 	# test makes from the plain files as the build names them; as Orca, a
-	# screen reader, speaks it; and in WebKit, through WebKitWebDriver.
+	# screen reader, speaks it, and takes a pupil's keys (xdotool's); and
+	# in WebKit, through WebKitWebDriver.
 	# Those that open windows do so under an X server of their own.
 	bin2dec_needs_program(DBUS_RUN_SESSION dbus-run-session dbus ${file})
 	bin2dec_needs_program(ORCA orca orca ${file})
 	bin2dec_needs_program(OPENBOX openbox openbox ${file})
 	bin2dec_needs_program(SPEECH_DISPATCHER speech-dispatcher speech-dispatcher ${file})
 	bin2dec_needs_program(XVFB Xvfb xvfb ${file})
+	bin2dec_needs_program(XDOTOOL xdotool xdotool ${file})
 	set(tests)
 	foreach(browser chromium firefox)
 		find_program(browser_${browser} NAMES ${browser} ${browser}-esr)
