@@ -268,6 +268,20 @@ async function runCases(check, types = () => true) {
 			return missed;`), []);
 	}, {viewport: narrow});
 
+	// A sign said in words (the prompt's <) is drawn, chosen and copied as
+	// it is, and its words take no room.
+	await check('SignsSaidInWordsDrawnAndCopiedAsTheyAre', async (driver) => {
+		await transcriptEndingWith(driver, prompt);
+		expect('what is chosen, and the signs drawn wider than themselves', await driver.run(`
+			window.getSelection().selectAllChildren(document.getElementById('transcript'));
+			const chosen = String(window.getSelection()).replace(/\\n$/, ''); // WebKit's, after the last line
+			window.getSelection().removeAllRanges();
+			const width = (element) => element.getBoundingClientRect().width;
+			const wider = [...document.querySelectorAll('#transcript .said')]
+				.filter((said) => width(said) > width(said.firstChild) + 0.5).length;
+			return {chosen, wider};`), {chosen: prompt, wider: 0});
+	});
+
 	// During the wait, a key ends it wherever the focus is: after a click
 	// on the heading, on the table, or a choice of text in the transcript
 	// (a long press, to copy the value).

@@ -140,10 +140,13 @@ async function main() {
 				await page.goto(url, options.loadNeverEnds ? {waitUntil: 'domcontentloaded'} : {});
 			await run(page, url);
 			// Whatever was typed or printed, the transcript is lines of
-			// text only.
+			// text only, but for the signs it says in words: each one a
+			// character, in an element of its own.
 			if (options.javaScript !== false)
 				expect('what the transcript holds but lines of text', await page.$eval('#transcript', (t) =>
-					[...t.children].filter((line) => line.tagName !== 'DIV' || line.children.length > 0)
+					[...t.children].filter((line) => line.tagName !== 'DIV' || [...line.children].some((sign) =>
+						sign.outerHTML !== `<span class="said" data-said="${sign.dataset.said}"><span aria-hidden="true">` +
+							`${sign.textContent.replace('<', '&lt;')}</span></span>` || sign.textContent.length !== 1))
 						.map((line) => line.outerHTML)), []);
 		} catch (error) {
 			problems.push(error.message);
@@ -551,8 +554,8 @@ async function main() {
 			expect('what shows', shown, {text: true, console: false});
 		}, {javaScript: false});
 
-		// What a screen reader is given: the transcript as a log, a text
-		// field with a French name; Tab leaves the field, and the focus
+		// What a screen reader is given: the transcript as a log, its signs
+		// in words, a text field with a French name; Tab leaves the field, and the focus
 		// shows.
 		await check('Accessible', async (page) => {
 			await transcriptEndingWith(page, prompt);
@@ -569,7 +572,9 @@ async function main() {
 				inLog.push(node.name || '');
 				(node.children || []).forEach(collect);
 			})(log || {});
-			expect('the prompt in the log', inLog.some((name) => name.includes(prompt)), true);
+			const said = prompt.replaceAll('<', texts.spokenLessThan);
+			expect(`the prompt, its signs in words, in the log's ${JSON.stringify(inLog)}`,
+				inLog.join('').includes(said), true);
 			expect('the text field', nodes.filter((node) => node.role === 'textbox').map((node) => node.name), [texts.field]);
 			// The status line, empty once the program is loaded, is there
 			// for what may appear in it, and says nothing of itself.

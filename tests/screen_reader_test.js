@@ -155,6 +155,8 @@ async function main() {
 	const negative = (number) => fill(texts.spokenNegative, {number});
 	const wrapped = fill(texts.wrapped, {nombre: negative(2147483648), smallest: negative(2147483648), largest: 2147483647,
 		exact: 2147483648, change: fill(texts.wrappedTakesAway, {amount: 4294967296})});
+	// The prompt, as the page gives it to be said: its signs in words.
+	const promptHeard = prompt.replaceAll('<', texts.spokenLessThan);
 	async function step(does, lines, notAgain) {
 		const from = heard().length;
 		await does();
@@ -175,10 +177,10 @@ async function main() {
 	// Here, as a pupil does, each opening follows a line entered.
 	await check('PromptHeardOnEachOpening', async () => {
 		await transcriptEndingWith(driver, prompt);
-		await heardFrom(beforeTheBrowser, [prompt], []);
+		await heardFrom(beforeTheBrowser, [promptHeard], []);
 		for (let opening = 0; opening < 3; opening++) {
-			await step(() => typeLine('1 1'), ['1 1'], [prompt]);
-			await step(opens, [prompt], []);
+			await step(() => typeLine('1 1'), ['1 1'], [promptHeard]);
+			await step(opens, [promptHeard], []);
 		}
 	});
 
@@ -186,12 +188,12 @@ async function main() {
 	await check('EachLineHeardOnce', async () => {
 		await transcriptEndingWith(driver, prompt);
 		const first = '1 0 1 0 1 0 1 0';
-		await step(() => typeLine(first), [first, label, '170', hint, sum], [prompt]);
-		await step(() => page.keyboard.press('q'), [ended], [prompt, first, label, '170', hint, sum]);
-		await step(() => page.keyboard.press('Enter'), [prompt], [first, label, '170', hint, sum, ended]);
+		await step(() => typeLine(first), [first, label, '170', hint, sum], [promptHeard]);
+		await step(() => page.keyboard.press('q'), [ended], [promptHeard, first, label, '170', hint, sum]);
+		await step(() => page.keyboard.press('Enter'), [promptHeard], [first, label, '170', hint, sum, ended]);
 		const second = past32Bits.cells.join(' ');
 		await step(() => typeLine(second), [second, label, '-2147483648', hint, wrapped],
-			[prompt, first, '170', sum, ended]);
+			[promptHeard, first, '170', sum, ended]);
 	});
 
 	// Every way of running the program again leaves the pupil typing into
@@ -211,8 +213,8 @@ async function main() {
 			await heardAfter(heard().length, []);
 			const from = heard().length;
 			pupilPresses(...keys);
-			const heardThen = await heardAfter(from, [prompt]);
-			expect(`after ${keys.join(', ')}, the prompt heard in: ${heardThen}\n   `, heardThen.includes(spaced(prompt)), true);
+			const heardThen = await heardAfter(from, [promptHeard]);
+			expect(`after ${keys.join(', ')}, the prompt heard in: ${heardThen}\n   `, heardThen.includes(spaced(promptHeard)), true);
 			pupilPresses(...'1 1 1 1 1 1 1 1'.split('').map((key) => (key === ' ' ? 'space' : key)), 'Return');
 			expect(`after ${keys.join(', ')}, then 1 1 1 1 1 1 1 1 and Enter, the transcript's end`,
 				(await transcriptEndingWith(driver, hint)).slice(-5), [prompt, '1 1 1 1 1 1 1 1', label, '255', hint]);

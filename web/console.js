@@ -33,6 +33,29 @@ window.bin2decPage.console = (function () {
 	let afterwards = []; // what waits for the frame after the next addition
 	const linesOf = (element) => element.textContent.split('\n').length;
 
+	// TEXT as the transcript holds it: as text, but for the signs a screen
+	// reader says nothing of where it reads no punctuation, as it reads
+	// what a log adds ("0<nombre<1": "zéro nombre un").  Each is drawn,
+	// and copied, as it is, and said in words: its words are its
+	// element's generated content, which neither the element's text nor a
+	// copy holds.
+	const signsInWords = new Map([['<', window.bin2decPage.texts.spokenLessThan]]);
+	const sign = new RegExp(`([${[...signsInWords.keys()].join('')}])`);
+	function nodesOf(text) {
+		return text.split(sign).filter((part) => part !== '').map((part) => {
+			if (!signsInWords.has(part))
+				return part;
+			const said = document.createElement('span');
+			said.className = 'said';
+			said.dataset.said = signsInWords.get(part);
+			const drawn = document.createElement('span');
+			drawn.setAttribute('aria-hidden', 'true');
+			drawn.textContent = part;
+			said.append(drawn);
+			return said;
+		});
+	}
+
 	function show(text) {
 		written += text;
 		if (framing)
@@ -73,8 +96,7 @@ window.bin2decPage.console = (function () {
 			// element of their own.
 			const end = text.indexOf('\n');
 			const rest = end === -1 ? text : text.slice(0, end);
-			if (rest !== '')
-				open.append(rest);
+			open.append(...nodesOf(rest));
 			characters += rest.length;
 			if (end === -1) {
 				if (ended)
@@ -84,7 +106,7 @@ window.bin2decPage.console = (function () {
 			text = text.slice(end + 1);
 		}
 		const element = document.createElement('div');
-		element.append(text);
+		element.append(...nodesOf(text));
 		transcript.append(element);
 		lines += linesOf(element);
 		characters += text.length;
@@ -112,12 +134,14 @@ window.bin2decPage.console = (function () {
 			for (let line = 0; line < linesOver; line++)
 				cut = text.indexOf('\n', cut) + 1;
 			cut = Math.max(cut, charactersOver);
-			// Cut from its text nodes, the first ones, rather than written
-			// anew: the rest of it is left as it is laid out.
+			// Cut from its first nodes, rather than written anew: the rest
+			// of it is left as it is laid out.  A sign said in words is
+			// one character, and goes whole.
 			for (let left = cut; left > 0;) {
 				const node = oldest.firstChild;
-				if (node.length <= left) {
-					left -= node.length;
+				const length = node.textContent.length;
+				if (length <= left) {
+					left -= length;
 					node.remove();
 				} else {
 					node.deleteData(0, left);
