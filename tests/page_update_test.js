@@ -23,7 +23,7 @@ const {prompt} = require('./dialogue.js');
 
 const [browserPath, pageFolder, plainFolder, ...nameFiles] = process.argv.slice(2);
 const released = path.resolve(pageFolder);
-const {newVersion, otherPagesOpen, cannotLoad} = require('../web/texts.json');
+const {newVersion, otherPagesOpen, cannotLoad, notKeptOffline} = require('../web/texts.json');
 // What the status says when a file is missing, whichever it is.
 const cannotLoadAny = cannotLoad.slice(0, cannotLoad.indexOf('{file}'));
 
@@ -353,21 +353,49 @@ async function main() {
 		});
 	}
 
-	// A host that adds to every page it serves (a banner, a counter): the
-	// worker still keeps the page, which works offline.
-	await check('HostAddsToIndexHtml', {}, async (open, server) => {
-		const html = path.join(served, 'index.html');
-		fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
-			.replace('</body>', '<div id="host-banner">Hébergé gratuitement</div>\n</body>'));
+	// A host that rewrites every page it serves: adds to it (a banner, a
+	// counter), or minifies it, writing its attribute values in single
+	// quotes, or in none where HTML allows it.  The worker still keeps the
+	// page, which works offline.
+	const hostsRewriting = [
+		['HostAddsToIndexHtml', (html) => html.replace('</body>', '<div id="host-banner">Hébergé gratuitement</div>\n</body>')],
+		['HostUnquotesIndexHtmlsValues', (html) => html.replace(/="([^\s"'=<>`]+)"/g, '=$1')],
+		['HostSingleQuotesIndexHtmlsValues', (html) => html.replace(/="([^"']*)"/g, "='$1'")],
+	];
+	for (const [name, rewrite] of hostsRewriting) {
+		await check(name, {}, async (open, server) => {
+			const html = path.join(served, 'index.html');
+			fs.writeFileSync(html, rewrite(fs.readFileSync(html, 'utf8')));
+			const page = await open();
+			expect('the worker ready', await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+				new Promise((resolve) => setTimeout(() => resolve(false), 10000))])), true);
+			await page.reload();
+			expect('run by its worker', await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+			await server.stop();
+			const offline = await open();
+			expect('offline', await versions(offline), all('A'));
+			if (name === 'HostAddsToIndexHtml')
+				expect('the banner, offline', await offline.evaluate(() => document.getElementById('host-banner') !== null), true);
+		});
+	}
+
+	// An upload in text mode (FTP's ASCII mode), which turns every text
+	// file's line ends into CRLF: the page runs, and says that it will not
+	// work offline, naming a file that is not this version's.
+	await check('UploadInTextModeSaysOfflineIsOff', {}, async (open) => {
+		const texts = fs.readdirSync(served).filter((file) => /\.(html|js|css|svg|webmanifest|txt)$/.test(file));
+		for (const file of texts) {
+			const text = path.join(served, file);
+			fs.writeFileSync(text, fs.readFileSync(text, 'utf8').replace(/\r?\n/g, '\r\n'));
+		}
 		const page = await open();
-		expect('the worker ready', await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
-			new Promise((resolve) => setTimeout(() => resolve(false), 10000))])), true);
-		await page.reload();
-		expect('run by its worker', await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
-		await server.stop();
-		const offline = await open();
-		expect('offline', await versions(offline), all('A'));
-		expect('the banner, offline', await offline.evaluate(() => document.getElementById('host-banner') !== null), true);
+		expect('the page', await versions(page), all('A'));
+		const notKept = new RegExp(`^${notKeptOffline.replace(/[.()]/g, '\\$&').replace('{file}', '(.+)')}$`);
+		await page.waitForFunction((pattern) => new RegExp(pattern).test(document.getElementById('status').textContent),
+			{timeout: 20000, polling: 50}, notKept.source);
+		const named = (await page.$eval('#status', (status) => status.textContent)).match(notKept)[1];
+		expect(`the file named, ${named}, a text file of the page's, sent with CRLF`,
+			texts.includes(named) && named !== 'index.html', true);
 	});
 
 	// The page's cache lost (cleared under storage pressure, or by the

@@ -31,10 +31,11 @@
 	// the time to the prompt goes.
 	let loaded = false;
 	let offered = false;
+	let news = ''; // what the status says once the program is loaded
 	const compiled = compile().then((module) => {
 		performance.mark('bin2dec:compiled');
 		loaded = true;
-		page.say(offered ? newVersion : '');
+		page.say(news);
 		return module;
 	});
 	field.disabled = false;
@@ -438,9 +439,14 @@
 
 	start();
 
+	function sayNews(text) {
+		news = text;
+		if (loaded && state !== 'failed')
+			page.say(text);
+	}
 	updates.watch(() => {
-		if (!offered && loaded && state !== 'failed')
-			page.say(newVersion);
+		if (!offered)
+			sayNews(newVersion);
 		offered = true;
-	}, page.say);
+	}, sayNews);
 })();

@@ -6,11 +6,11 @@
 'use strict';
 window.bin2decPage = window.bin2decPage || {};
 window.bin2decPage.updates = (function () {
-	const {otherPagesOpen} = window.bin2decPage.texts;
+	const {texts: {otherPagesOpen, notKeptOffline}, fill} = window.bin2decPage;
 	const updateButton = document.getElementById('update');
 
 	// Calls offered() once a new version is there, and say(text) for what
-	// the status should say of it.
+	// the status should say of it, or of this version's offline use.
 	function watch(offered, say) {
 		if (window.location.protocol === 'file:' || !('serviceWorker' in navigator))
 			return;
@@ -18,6 +18,15 @@ window.bin2decPage.updates = (function () {
 		manifest.rel = 'manifest';
 		manifest.href = 'manifest.webmanifest';
 		document.head.appendChild(manifest);
+		// What the worker tells its pages, from its install on, which may
+		// be over before the registration below is.  A version not kept
+		// offline matters to a page that no older version runs.
+		navigator.serviceWorker.addEventListener('message', (event) => {
+			if (event.data === 'other pages open')
+				say(otherPagesOpen);
+			else if (event.data?.notKept && navigator.serviceWorker.controller === null)
+				say(fill(notKeptOffline, {file: event.data.notKept}));
+		});
 		// Registered once the page has loaded, so that it takes nothing
 		// from the first start; a page that cannot keep itself offline
 		// works all the same.
@@ -61,10 +70,6 @@ window.bin2decPage.updates = (function () {
 				return;
 			asked = true;
 			registration.waiting.postMessage('take over');
-		});
-		navigator.serviceWorker.addEventListener('message', (event) => {
-			if (event.data === 'other pages open')
-				say(otherPagesOpen);
 		});
 		navigator.serviceWorker.addEventListener('controllerchange', () => {
 			if (asked)
