@@ -335,10 +335,13 @@ async function main() {
 
 	// A first visit, the worker's install included, downloads each file
 	// once, whether the page is opened at its index.html or at its folder
-	// (which a server answers with index.html): no file is sent twice, and
-	// at most 1.15 times the bytes of the files asked for are.
+	// (which a server answers with index.html), through a link with a
+	// query or without: no file is sent twice, and at most 1.15 times the
+	// bytes of the files asked for are.
 	for (const [name, address] of [['FirstVisitDownloadsEachFileOnce', 'index.html'],
-		['FirstVisitToTheFolderDownloadsEachFileOnce', '']]) {
+		['FirstVisitToTheFolderDownloadsEachFileOnce', ''],
+		['FirstVisitWithAQueryDownloadsEachFileOnce', 'index.html?utm_source=ent'],
+		['FirstVisitToTheFolderWithAQueryDownloadsEachFileOnce', '?fbclid=IwAR0']]) {
 		await check(name, {}, async (open, server) => {
 			const page = await open(address);
 			expect('first visit', await versions(page), all('A'));
