@@ -543,6 +543,31 @@ async function main() {
 		})), [true, true]);
 	}, {viewport: phone});
 
+	// At 400 % (a window 1,280 by 1,024 pixels wide: 320 by 256), line by
+	// line: the field stays in view, and the transcript, scrolled to its
+	// end, shows its first line whole, not cut by its top edge.
+	await check('ZoomedTo400Percent', async (page) => {
+		await transcriptEndingWith(page, prompt);
+		for (let line = 1; line <= 8; line++) {
+			await page.keyboard.type('1');
+			await pressKey(page, 'Enter');
+			await transcriptEndingWith(page, line < 8 ? '1' : hint);
+			await sleep(100); // the frame that scrolls
+			expect(`after line ${line}, what is out of view or cut`, await page.evaluate(() => {
+				const missed = [];
+				const box = document.getElementById('line').getBoundingClientRect();
+				if (box.top < 0 || box.bottom > window.innerHeight + 1)
+					missed.push('the field');
+				const transcript = document.getElementById('transcript');
+				const lineHeight = parseFloat(getComputedStyle(transcript).lineHeight);
+				const cut = transcript.scrollTop % lineHeight;
+				if (cut > 1 && cut < lineHeight - 1)
+					missed.push(`the first line, ${cut.toFixed(1)} of its ${lineHeight} px`);
+				return missed;
+			}), []);
+		}
+	}, {viewport: {width: 320, height: 256}});
+
 	if (chromium) {
 		// With JavaScript off, the page says it needs it, and shows no
 		// console that takes nothing.
@@ -555,8 +580,8 @@ async function main() {
 		}, {javaScript: false});
 
 		// What a screen reader is given: the transcript as a log, its signs
-		// in words, a text field with a French name; Tab leaves the field, and the focus
-		// shows.
+		// in words, a text field with a French name; Tab leaves the field,
+		// and the focus shows.
 		await check('Accessible', async (page) => {
 			await transcriptEndingWith(page, prompt);
 			const tree = await page.accessibility.snapshot();

@@ -66,6 +66,10 @@ window.bin2decPage.console = (function () {
 			add();
 			keepTheScrollback();
 			transcript.scrollTop = transcript.scrollHeight;
+			// What the transcript gained pushes the field down: where it
+			// is typed in, it stays in view (zoomed in, on a phone).
+			if (document.activeElement === field)
+				field.scrollIntoView({block: 'nearest'});
 			const waiting = afterwards;
 			afterwards = [];
 			if (waiting.length > 0)
