@@ -222,6 +222,21 @@ async function main() {
 		}
 	});
 
+	// F5 during the wait reloads the page, which prompts again: the wait
+	// ends with the page, not with the end line, which would be heard as
+	// the page goes.
+	await check('ReloadedDuringTheWait', async () => {
+		await transcriptEndingWith(driver, ended);
+		await page.keyboard.press('Enter');
+		await transcriptEndingWith(driver, prompt);
+		await typeLine('1 1 1 1 1 1 1 1');
+		await transcriptEndingWith(driver, hint);
+		await heardAfter(heard().length, []);
+		const from = heard().length;
+		pupilPresses('F5');
+		await heardFrom(from, [promptHeard], [ended]);
+	});
+
 	await close();
 	await server.stop();
 	stop();

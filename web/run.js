@@ -186,11 +186,15 @@
 	// The event a key is, in the field or (for the wait) anywhere: null for
 	// one that is the field's own, or nothing's.  A key that ends the wait
 	// is one that types, or a named key; not a modifier alone, nor Tab,
-	// which moves the focus.
+	// which moves the focus, nor the browser's keys that leave the page or
+	// load it again (F5, Alt+Left): the end line, written as the page goes,
+	// would be what a screen reader last says of it.
 	const namedKey = /^(Enter|Escape|Backspace|Delete|Insert|Home|End|Page(Up|Down)|Arrow(Up|Down|Left|Right)|F\d{1,2})$/;
+	const leavesThePage = (event) => event.key === 'F5' || event.key.startsWith('Browser') ||
+		(event.altKey && /^Arrow(Left|Right)$/.test(event.key));
 	function eventOfKey(event) {
 		// An input method's keys (229) are its own; its text comes as input.
-		if (event.isComposing || event.keyCode === 229)
+		if (event.isComposing || event.keyCode === 229 || leavesThePage(event))
 			return null;
 		const control = event.ctrlKey && !event.altKey && !event.metaKey;
 		const letter = event.key.toLowerCase();
