@@ -29,7 +29,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const {serve, launch, stop, xServer} = require('../tests/browser.js');
+const {serve, unansweredScript, launch, stop, xServer} = require('../tests/browser.js');
 const {webkit} = require('../tests/webkit.js');
 const {prompt, hint} = require('../tests/dialogue.js');
 
@@ -164,6 +164,14 @@ async function inWebKit(browser) {
 		toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))};
 }
 
+// The medians of visits' RESULTS: to the prompt, and to each step the page
+// marks ('-' for a page that marks none).
+function medians(results) {
+	const step = (name) => results[0][name] === undefined ? '-' : median(results.map((result) => result[name])).toFixed(0);
+	return {toPrompt: median(results.map((result) => result.toPrompt)), fetched: step('fetched'), compiled: step('compiled'),
+		instantiated: step('instantiated')};
+}
+
 async function main() {
 	const rows = [];
 	const slowRows = [];
@@ -182,18 +190,14 @@ async function main() {
 			await visit(browser, counted.url + 'index.html', worker);
 			await counted.stop();
 			const files = [...new Set(counted.paths)].map((name) => path.join(folder, name)).filter((file) => fs.existsSync(file));
-			const step = (name) => results[0][name] === undefined ? '-' : median(results.map((result) => result[name])).toFixed(0);
-			rows.push({browser: firefox ? 'firefox' : 'chromium', what, toPrompt: median(results.map((result) => result.toPrompt)),
-				fetched: step('fetched'), compiled: step('compiled'), instantiated: step('instantiated'),
-				served: counted.bytes(), bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
-				files: files.map((file) => path.basename(file)).sort().join(' ')});
+			rows.push({browser: firefox ? 'firefox' : 'chromium', what, ...medians(results), served: counted.bytes(),
+				bytes: files.reduce((sum, file) => sum + gzipped(file), 0), files: files.map((file) => path.basename(file)).sort().join(' ')});
 			if (what === 'bin2dec') {
-				const unanswered = await serve(folder, {delays: {'/counter.js': 3600 * 1000}});
+				const unanswered = await unansweredScript();
 				const hosted = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-bench-hosted-'));
 				fs.cpSync(folder, hosted, {recursive: true});
 				const html = path.join(hosted, 'index.html');
-				fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<head>',
-					`<head><script async src="${unanswered.url}counter.js"></script>`));
+				fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<head>', `<head>${unanswered.tag}`));
 				const hostedServer = await serve(hosted, {headers: {'Cache-Control': 'no-store'}});
 				const waits = [];
 				for (let i = 0; i < visits; i++)
@@ -201,10 +205,8 @@ async function main() {
 				await hostedServer.stop();
 				await unanswered.stop();
 				fs.rmSync(hosted, {recursive: true, force: true});
-				const step = (name) => median(waits.map((result) => result[name])).toFixed(0);
-				rows.push({browser: firefox ? 'firefox' : 'chromium', what: 'bin2dec+',
-					toPrompt: median(waits.map((result) => result.toPrompt)), fetched: step('fetched'), compiled: step('compiled'),
-					instantiated: step('instantiated'), served: '-', bytes: '-', files: ''});
+				rows.push({browser: firefox ? 'firefox' : 'chromium', what: 'bin2dec+', ...medians(waits), served: '-', bytes: '-',
+					files: ''});
 				const pasteServer = await serve(folder);
 				const pastes = [];
 				for (let i = 0; i < 3; i++)

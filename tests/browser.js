@@ -86,6 +86,14 @@ function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = fa
 	})));
 }
 
+// A third party's server that never answers (a host's counter, whose
+// requests a school's network drops): {tag, stop}, the tag with which a
+// host adds its script to a page's <head>, and a function that stops it.
+async function unansweredScript() {
+	const server = await serve(os.tmpdir(), {delays: {'/counter.js': 3600 * 1000}});
+	return {tag: `<script async src="${server.url}counter.js"></script>`, stop: server.stop};
+}
+
 // The browser at EXECUTABLE (Chromium or Firefox, told by its name),
 // headless, with a new profile that close() removes.  Chromium is kept
 // from the network it would reach for by itself.  options: display, an X
@@ -171,4 +179,4 @@ function runScript(main) {
 	});
 }
 
-module.exports = {serve, launch, start, stop, xServer, cases, runScript};
+module.exports = {serve, unansweredScript, launch, start, stop, xServer, cases, runScript};

@@ -11,6 +11,8 @@ const {prompt, label, hint} = require('./dialogue.js');
 const texts = require('../web/texts.json');
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (name, key) => String(values[key]));
 const {ended} = texts;
+// The prompt, as the page gives it to be said: its signs in words.
+const promptSaid = prompt.replaceAll('<', texts.spokenLessThan);
 
 // Each dialogue: what the person does, and the transcript once the program
 // shows its hint (or `last`).  Steps: text to type, a key to press (in the
@@ -304,4 +306,4 @@ async function runCases(check, types = () => true) {
 	});
 }
 
-module.exports = {texts, fill, ended, cellCases, expect, sleep, overflow, transcriptOf, transcriptEndingWith, perform, runCases};
+module.exports = {texts, fill, ended, promptSaid, cellCases, expect, sleep, overflow, transcriptOf, transcriptEndingWith, perform, runCases};

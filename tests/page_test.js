@@ -12,10 +12,10 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, runScript} = require('./browser.js');
+const {serve, unansweredScript, launch, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {texts, fill, ended, expect, sleep, overflow, transcriptOf, transcriptEndingWith: transcriptEndingWithLast, runCases} =
-	require('./page_cases.js');
+const {texts, fill, ended, promptSaid, expect, sleep, overflow, transcriptOf, transcriptEndingWith: transcriptEndingWithLast,
+	runCases} = require('./page_cases.js');
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
@@ -415,8 +415,8 @@ async function main() {
 			{name: 'CharsetLatin1', change: asIs, types: {'/page/index.html': 'text/html; charset=iso-8859-1'}},
 			// A script of a third party's (a counter) whose server never
 			// answers: the page's load never ends.
-			{name: 'ThirdPartysScriptUnanswered', change: (html) => html.replace('<head>',
-				`<head><script async src="${unanswered.url}counter.js"></script>`), loadNeverEnds: true},
+			{name: 'ThirdPartysScriptUnanswered', change: (html) => html.replace('<head>', `<head>${unanswered.tag}`),
+				loadNeverEnds: true},
 			// The folder's address without its final slash, answered with
 			// its index.html, which a link may give.
 			{name: 'FolderWithoutItsSlash', change: asIs, folderWithoutSlash: true, at: 'page'},
@@ -425,7 +425,7 @@ async function main() {
 				`<head><meta http-equiv="Content-Security-Policy" content="${refusing}">`)},
 		];
 		const [before, after] = texts.refusedByPolicy.split('{directive}');
-		const unanswered = await serve(folder, {delays: {'/counter.js': 3600 * 1000}});
+		const unanswered = await unansweredScript();
 		for (const host of hosts) {
 			const hostFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-host-'));
 			const copy = path.join(hostFolder, 'page');
@@ -597,9 +597,8 @@ async function main() {
 				inLog.push(node.name || '');
 				(node.children || []).forEach(collect);
 			})(log || {});
-			const said = prompt.replaceAll('<', texts.spokenLessThan);
 			expect(`the prompt, its signs in words, in the log's ${JSON.stringify(inLog)}`,
-				inLog.join('').includes(said), true);
+				inLog.join('').includes(promptSaid), true);
 			expect('the text field', nodes.filter((node) => node.role === 'textbox').map((node) => node.name), [texts.field]);
 			// The status line, empty once the program is loaded, is there
 			// for what may appear in it, and says nothing of itself.

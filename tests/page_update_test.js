@@ -359,13 +359,14 @@ async function main() {
 	// A host that rewrites every page it serves: adds to it (a banner, a
 	// counter), or minifies it, writing its attribute values in single
 	// quotes, or in none where HTML allows it.  The worker still keeps the
-	// page, which works offline.
+	// page, which works offline, with what the host added (BANNER).
 	const hostsRewriting = [
-		['HostAddsToIndexHtml', (html) => html.replace('</body>', '<div id="host-banner">Hébergé gratuitement</div>\n</body>')],
-		['HostUnquotesIndexHtmlsValues', (html) => html.replace(/="([^\s"'=<>`]+)"/g, '=$1')],
-		['HostSingleQuotesIndexHtmlsValues', (html) => html.replace(/="([^"']*)"/g, "='$1'")],
+		['HostAddsToIndexHtml', (html) => html.replace('</body>', '<div id="host-banner">Hébergé gratuitement</div>\n</body>'),
+			true],
+		['HostUnquotesIndexHtmlsValues', (html) => html.replace(/="([^\s"'=<>`]+)"/g, '=$1'), false],
+		['HostSingleQuotesIndexHtmlsValues', (html) => html.replace(/="([^"']*)"/g, "='$1'"), false],
 	];
-	for (const [name, rewrite] of hostsRewriting) {
+	for (const [name, rewrite, banner] of hostsRewriting) {
 		await check(name, {}, async (open, server) => {
 			const html = path.join(served, 'index.html');
 			fs.writeFileSync(html, rewrite(fs.readFileSync(html, 'utf8')));
@@ -377,7 +378,7 @@ async function main() {
 			await server.stop();
 			const offline = await open();
 			expect('offline', await versions(offline), all('A'));
-			if (name === 'HostAddsToIndexHtml')
+			if (banner)
 				expect('the banner, offline', await offline.evaluate(() => document.getElementById('host-banner') !== null), true);
 		});
 	}

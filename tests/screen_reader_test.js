@@ -16,7 +16,7 @@ const os = require('os');
 const path = require('path');
 const {serve, launch, start, stop, xServer, cases, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {texts, fill, ended, cellCases, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
+const {texts, fill, ended, promptSaid, cellCases, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
 
 const [browserPath, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
@@ -155,8 +155,6 @@ async function main() {
 	const negative = (number) => fill(texts.spokenNegative, {number});
 	const wrapped = fill(texts.wrapped, {nombre: negative(2147483648), smallest: negative(2147483648), largest: 2147483647,
 		exact: 2147483648, change: fill(texts.wrappedTakesAway, {amount: 4294967296})});
-	// The prompt, as the page gives it to be said: its signs in words.
-	const promptHeard = prompt.replaceAll('<', texts.spokenLessThan);
 	async function step(does, lines, notAgain) {
 		const from = heard().length;
 		await does();
@@ -177,10 +175,10 @@ async function main() {
 	// Here, as a pupil does, each opening follows a line entered.
 	await check('PromptHeardOnEachOpening', async () => {
 		await transcriptEndingWith(driver, prompt);
-		await heardFrom(beforeTheBrowser, [promptHeard], []);
+		await heardFrom(beforeTheBrowser, [promptSaid], []);
 		for (let opening = 0; opening < 3; opening++) {
-			await step(() => typeLine('1 1'), ['1 1'], [promptHeard]);
-			await step(opens, [promptHeard], []);
+			await step(() => typeLine('1 1'), ['1 1'], [promptSaid]);
+			await step(opens, [promptSaid], []);
 		}
 	});
 
@@ -188,12 +186,12 @@ async function main() {
 	await check('EachLineHeardOnce', async () => {
 		await transcriptEndingWith(driver, prompt);
 		const first = '1 0 1 0 1 0 1 0';
-		await step(() => typeLine(first), [first, label, '170', hint, sum], [promptHeard]);
-		await step(() => page.keyboard.press('q'), [ended], [promptHeard, first, label, '170', hint, sum]);
-		await step(() => page.keyboard.press('Enter'), [promptHeard], [first, label, '170', hint, sum, ended]);
+		await step(() => typeLine(first), [first, label, '170', hint, sum], [promptSaid]);
+		await step(() => page.keyboard.press('q'), [ended], [promptSaid, first, label, '170', hint, sum]);
+		await step(() => page.keyboard.press('Enter'), [promptSaid], [first, label, '170', hint, sum, ended]);
 		const second = past32Bits.cells.join(' ');
 		await step(() => typeLine(second), [second, label, '-2147483648', hint, wrapped],
-			[promptHeard, first, '170', sum, ended]);
+			[promptSaid, first, '170', sum, ended]);
 	});
 
 	// Every way of running the program again leaves the pupil typing into
@@ -213,8 +211,8 @@ async function main() {
 			await heardAfter(heard().length, []);
 			const from = heard().length;
 			pupilPresses(...keys);
-			const heardThen = await heardAfter(from, [promptHeard]);
-			expect(`after ${keys.join(', ')}, the prompt heard in: ${heardThen}\n   `, heardThen.includes(spaced(promptHeard)), true);
+			const heardThen = await heardAfter(from, [promptSaid]);
+			expect(`after ${keys.join(', ')}, the prompt heard in: ${heardThen}\n   `, heardThen.includes(spaced(promptSaid)), true);
 			pupilPresses(...'1 1 1 1 1 1 1 1'.split('').map((key) => (key === ' ' ? 'space' : key)), 'Return');
 			expect(`after ${keys.join(', ')}, then 1 1 1 1 1 1 1 1 and Enter, the transcript's end`,
 				(await transcriptEndingWith(driver, hint)).slice(-5), [prompt, '1 1 1 1 1 1 1 1', label, '255', hint]);
@@ -234,7 +232,7 @@ async function main() {
 		await heardAfter(heard().length, []);
 		const from = heard().length;
 		pupilPresses('F5');
-		await heardFrom(from, [promptHeard], [ended]);
+		await heardFrom(from, [promptSaid], [ended]);
 	});
 
 	await close();
