@@ -1,20 +1,24 @@
 // The web page heard as a blind pupil hears it: Orca, Debian's screen
-// reader, with the settings it starts with, reading the page in Chromium
-// or Firefox on an X display of the test's own, with a window manager
+// reader, with the settings it starts with, reading the page in Chromium,
+// Firefox or WebKit on an X display of the test's own, with a window manager
 // (without one no window is active, and Orca says nothing).  Orca speaks
 // through a speech-dispatcher of the test's own, which makes no sound, and
-// writes each utterance to a file, which the test reads.  The keys come
+// writes each utterance to a file, which the test reads.  Most keys come
 // from the browser's driver, not from the X server, so that Orca does not
-// echo them: what is heard is what the page makes Orca say.
+// echo them: what is heard is what the page makes Orca say.  Those Orca
+// must see, as it takes a pupil's keys, come from the X server (xdotool).
 // Run in a D-Bus session of its own (dbus-run-session), where Orca and
 // the browser meet on the accessibility bus.
-// Usage: node screen_reader_test.js BROWSER PAGE
+// Usage: node screen_reader_test.js BROWSER PAGE, where BROWSER is
+// Chromium's or Firefox's executable, or webkit (WebKitGTK's MiniBrowser,
+// through WebKitWebDriver)
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {serve, launch, start, stop, xServer, cases, runScript} = require('./browser.js');
+const {webkit} = require('./webkit.js');
 const {prompt, label, hint} = require('./dialogue.js');
 const {texts, fill, ended, promptSaid, cellCases, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
 
@@ -107,6 +111,49 @@ function times(text, lines) {
 	return counts;
 }
 
+// Keys as a pupil presses them, through the X server, where Orca sees
+// them too.
+const pressedOn = (display) => (...keys) => execFileSync('xdotool', ['key', '--delay', '150', ...keys],
+	{env: {...process.env, DISPLAY: display}});
+const keysOf = (line) => line.split('').map((key) => (key === ' ' ? 'space' : key));
+
+// WebKit (MiniBrowser, through WebKitWebDriver), from what the server at
+// SERVER serves, Orca having spoken FROM utterances: Orca 43 reads
+// WebKitGTK with its script for that toolkit, built on its default
+// script, which has no code for live regions.  Its debug log shows each
+// line added to the transcript (the page's log) reaching it, and none
+// spoken.  What else it speaks on its own from a page is a change of the
+// focused field (its focus, its name, its description, text put into it
+// and selected) or a focus moved: WebKitGTK sends no change of the field's
+// name or description, and the others would take the pupil's typing, or
+// what the field shows, in every engine.  So Orca, which hears this page
+// (the field's name, as it gets the focus), hears none of its dialogue
+// here.  The day this check fails because the dialogue is heard, WebKit
+// is heard as the other engines are, and should be checked as they are.
+async function heardInWebKit(display, server, from) {
+	const {check, failures} = cases();
+	const browser = await webkit(display);
+	await browser.size(1024, 768);
+	await check('WebKitHearsTheFieldNotTheDialogue', async () => {
+		await browser.open(server.url + 'index.html');
+		await transcriptEndingWith(browser, prompt);
+		const opened = await heardAfter(from, [texts.field]);
+		expect(`the field heard as the page opens, in: ${opened}\n   `, opened.includes(texts.field), true);
+		expect(`the prompt heard as the page opens, in: ${opened}\n   `, opened.includes(spaced(promptSaid)), false);
+		const typed = heard().length;
+		pressedOn(display)(...keysOf('1 1 1 1 1 1 1 1'), 'Return');
+		expect('the transcript\'s end, once 1 1 1 1 1 1 1 1 and Enter are typed',
+			(await transcriptEndingWith(browser, hint)).slice(-4), ['1 1 1 1 1 1 1 1', label, '255', hint]);
+		const answered = await heardAfter(typed, []);
+		expect(`the answer heard, in: ${answered}\n   `, [label, '255', hint].map((line) => answered.includes(spaced(line))),
+			[false, false, false]);
+	});
+	await browser.close();
+	await server.stop();
+	stop();
+	return failures;
+}
+
 async function main() {
 	const display = await xServer();
 	start('openbox', [], {stdio: 'ignore', env: {...process.env, DISPLAY: display}});
@@ -125,6 +172,8 @@ async function main() {
 	// which leaves the focus in the page.
 	const beforeTheBrowser = heard().length;
 	const server = await serve(folder);
+	if (browserPath === 'webkit')
+		return heardInWebKit(display, server, beforeTheBrowser);
 	const firefox = /firefox/.test(path.basename(browserPath));
 	const {browser, close} = await launch(browserPath, {display, env: firefox ? {GNOME_ACCESSIBILITY: '1'} : {},
 		args: [...(firefox ? [] : ['--force-renderer-accessibility', '--disable-features=Translate']),
@@ -202,8 +251,7 @@ async function main() {
 	// stays in browse mode, it takes the digits typed as its own keys (1:
 	// the next heading), and the program gets none.  Last: Orca echoes
 	// these keys, which the checks above do not expect.
-	const pupilPresses = (...keys) => execFileSync('xdotool', ['key', '--delay', '150', ...keys],
-		{env: {...process.env, DISPLAY: display}});
+	const pupilPresses = pressedOn(display);
 	await check('RunAgainLeavesThePupilTyping', async () => {
 		await page.keyboard.press('Enter'); // the wait the last check left
 		for (const keys of [['Tab', 'Return'], ['Insert+a', 't', 'Return'], ['Insert+a', 'Up', 'Up', 'Up', 'Return']]) {
@@ -213,7 +261,7 @@ async function main() {
 			pupilPresses(...keys);
 			const heardThen = await heardAfter(from, [promptSaid]);
 			expect(`after ${keys.join(', ')}, the prompt heard in: ${heardThen}\n   `, heardThen.includes(spaced(promptSaid)), true);
-			pupilPresses(...'1 1 1 1 1 1 1 1'.split('').map((key) => (key === ' ' ? 'space' : key)), 'Return');
+			pupilPresses(...keysOf('1 1 1 1 1 1 1 1'), 'Return');
 			expect(`after ${keys.join(', ')}, then 1 1 1 1 1 1 1 1 and Enter, the transcript's end`,
 				(await transcriptEndingWith(driver, hint)).slice(-5), [prompt, '1 1 1 1 1 1 1 1', label, '255', hint]);
 			await page.keyboard.press('q');

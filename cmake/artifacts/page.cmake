@@ -106,7 +106,7 @@ function(bin2dec_page platform out)
 	# and over HTTP; as it is hosted, over HTTP, with a version B that the
 	# test makes from the plain files as the build names them; as Orca, a
 	# screen reader, speaks it, and takes a pupil's keys (xdotool's); and
-	# in WebKit, through WebKitWebDriver.
+	# in WebKit, through WebKitWebDriver, where Orca speaks none of it.
 	# Those that open windows do so under an X server of their own.
 	bin2dec_needs_program(DBUS_RUN_SESSION dbus-run-session dbus ${file})
 	bin2dec_needs_program(ORCA orca orca ${file})
@@ -133,7 +133,9 @@ function(bin2dec_page platform out)
 	endforeach()
 	bin2dec_needs_program(WEBKIT_WEBDRIVER WebKitWebDriver webkit2gtk-driver ${file})
 	add_test(NAME page.${platform}.webkit COMMAND node ${PROJECT_SOURCE_DIR}/tests/webkit_test.js ${unpacked}/${folder})
-	list(APPEND tests page.${platform}.webkit)
+	add_test(NAME page.${platform}.webkit.screen-reader COMMAND ${DBUS_RUN_SESSION} --
+		node ${PROJECT_SOURCE_DIR}/tests/screen_reader_test.js webkit ${unpacked}/${folder})
+	list(APPEND tests page.${platform}.webkit page.${platform}.webkit.screen-reader)
 	set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED ${file} ENVIRONMENT NODE_PATH=${BIN2DEC_NODE_MODULES})
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()
