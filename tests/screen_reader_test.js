@@ -17,7 +17,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, start, stop, xServer, cases, runScript} = require('./browser.js');
+const {serve, unansweredScript, launch, start, stop, xServer, cases, runScript} = require('./browser.js');
 const {webkit} = require('./webkit.js');
 const {prompt, label, hint} = require('./dialogue.js');
 const {texts, fill, ended, promptSaid, cellCases, expect, sleep, transcriptEndingWith} = require('./page_cases.js');
@@ -281,6 +281,35 @@ async function main() {
 		const from = heard().length;
 		pupilPresses('F5');
 		await heardFrom(from, [promptSaid], [ended]);
+	});
+
+	// A host that adds a third party's script (a counter) to <head>,
+	// whose requests a school's network drops: the page's load does not
+	// end, and the prompt is heard all the same, on the first visit and
+	// on the next.  Chromium gives Orca nothing of a tab whose load has not
+	// ended, not even its focus: there the prompt is heard once the
+	// request ends, as a dropped one does at last (the test ends it), on
+	// the first visit.
+	await check('PromptHeardWhileAHostsScriptHangs', async () => {
+		const counter = await unansweredScript();
+		const hostFolder = fs.mkdtempSync(path.join(work, 'host-'));
+		fs.cpSync(folder, hostFolder, {recursive: true});
+		const html = path.join(hostFolder, 'index.html');
+		fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<head>', `<head>${counter.tag}`));
+		const hosted = await serve(hostFolder);
+		const visits = [() => page.goto(hosted.url, {waitUntil: 'domcontentloaded'}),
+			...(firefox ? [() => page.reload({waitUntil: 'domcontentloaded'})] : [])];
+		for (const visit of visits) {
+			await step(() => typeLine('1 1'), ['1 1'], [promptSaid]);
+			const from = heard().length;
+			await visit();
+			await transcriptEndingWith(driver, prompt);
+			if (!firefox)
+				await sleep(2000).then(counter.stop);
+			await heardFrom(from, [promptSaid], []);
+		}
+		await counter.stop();
+		await hosted.stop();
 	});
 
 	await close();
