@@ -18,18 +18,19 @@ const types = {
 };
 
 // Serves FOLDER on 127.0.0.1, at a port of its own, as any static server
-// does: the folder's index.html for its root, 404 for anything else that
-// is not one of its files, each file with its Last-Modified, and 304 for a
-// request that has it already.  options: headers, more headers for every
-// answer; types, the Content-Type to send for each path named, in place
-// of its own; delays, milliseconds to wait before answering each path
-// named; gzip, true to send every file gzipped; folderWithoutSlash, true
-// to answer a folder's address without its final slash with its
-// index.html, as some hosts do, where others redirect.  Resolves to {url, paths, sent,
-// bytes, stop}: the folder's address, every path asked for, every path
-// answered with its file, a function that gives the bytes of every
-// answer's body so far, and a function that stops it, open connections
-// too.
+// does: the folder's index.html for its root, a redirect (301) from a
+// folder's address without its final slash to the address with it, 404
+// for anything else that is not one of its files, each file with its
+// Last-Modified, and 304 for a request that has it already.  options:
+// headers, more headers for every answer, the redirect's too; types, the
+// Content-Type to send for each path named, in place of its own; delays,
+// milliseconds to wait before answering each path named; gzip, true to
+// send every file gzipped; folderWithoutSlash, true to answer a folder's
+// address without its final slash with its index.html, as some hosts do,
+// in place of the redirect.  Resolves to {url, paths, sent, bytes, stop}:
+// the folder's address, every path asked for, every path answered with
+// its file, a function that gives the bytes of every answer's body so far,
+// and a function that stops it, open connections too.
 function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = false, folderWithoutSlash = false} = {}) {
 	const root = path.resolve(folder);
 	const paths = [];
@@ -40,9 +41,15 @@ function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = fa
 		const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/\/$/, '/index.html');
 		paths.push(name);
 		const asked = path.join(root, path.normalize(name));
-		const file = folderWithoutSlash && fs.existsSync(asked) && fs.statSync(asked).isDirectory() ?
-			path.join(asked, 'index.html') : asked;
+		const folderAsked = fs.existsSync(asked) && fs.statSync(asked).isDirectory();
+		const file = folderAsked && folderWithoutSlash ? path.join(asked, 'index.html') : asked;
 		const answer = () => {
+			if (folderAsked && !folderWithoutSlash) {
+				const address = new URL(request.url, 'http://localhost');
+				response.writeHead(301, {Location: address.pathname + '/' + address.search, ...headers});
+				response.end();
+				return;
+			}
 			const stats = file.startsWith(root + path.sep) && fs.existsSync(file) ? fs.statSync(file) : null;
 			if (stats === null || !stats.isFile()) {
 				response.writeHead(404);

@@ -333,6 +333,19 @@ async function main() {
 		expect('b/, offline', await versions(await open('b/index.html')), all('B'));
 	});
 
+	// A link to the page's folder without its final slash, which the host
+	// redirects, and lets browsers keep the redirect (a max-age on it):
+	// offline, the link still opens the page.  Without the max-age,
+	// Firefox asks the host again for the address without the slash, for
+	// which the page's worker, whose scope is the folder, cannot answer.
+	await check('LinkWithoutTheSlashOpensOffline', {'Cache-Control': 'max-age=86400'}, async (open, server) => {
+		publish(released, longAgo, {folder: 'cours'});
+		const page = await installed(open, 'cours');
+		expect('the address the link leads to', new URL(page.url()).pathname, '/cours/');
+		await server.stop();
+		expect('offline', await versions(await open('cours')), all('A'));
+	});
+
 	// A first visit, the worker's install included, downloads each file
 	// once, whether the page is opened at its index.html or at its folder
 	// (which a server answers with index.html), through a link with a
