@@ -122,7 +122,8 @@ const keysOf = (line) => line.split('').map((key) => (key === ' ' ? 'space' : ke
 // WebKitGTK with its script for that toolkit, built on its default
 // script, which has no code for live regions.  Its debug log shows each
 // line added to the transcript (the page's log) reaching it, and none
-// spoken.  What else it speaks on its own from a page is a change of the
+// spoken; an alert added, shown or changed reaches it as an addition too,
+// unspoken.  What else it speaks on its own from a page is a change of the
 // focused field (its focus, its name, its description, text put into it
 // and selected) or a focus moved: WebKitGTK sends no change of the field's
 // name or description, and the others would take the pupil's typing, or
