@@ -10,5 +10,10 @@
 #                   gives its pages (the Windows README's catalogue), where
 #                   NSIS has them;
 #   X-File-Name     a README's catalogue: the file name of the translation,
-#                   beside README.txt (by default README.<word>.txt).
+#                   beside README.txt (by default README.<word>.txt), one
+#                   of its own.
+# Beside a catalogue, po/<word>.add may add what the language's typography
+# asks of the translated text, in po4a's addendum format: for the manual,
+# the requests that set it (doc/po/fr.add: no English hyphenation, one
+# space after a sentence).
 set(BIN2DEC_LANGUAGES fr)

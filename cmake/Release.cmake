@@ -80,20 +80,14 @@ if(NOT BIN2DEC_CAN_TRANSLATE)
 	message(FATAL_ERROR "po4a and gettext (Debian: po4a) are needed for the release's translated texts")
 endif()
 
-# For Windows users, README.txt and LICENSE.txt with Windows line ends, and
-# the README in each of BIN2DEC_LANGUAGES, each starting with a byte order
-# mark: Notepad before Windows 10 1903, and wine's, read UTF-8 without one
-# as the ANSI code page.  The Windows Installer package, which IT deploys
-# silently, holds the first two (BIN2DEC_WINDOWS_TEXTS); what a user
-# unpacks or installs by hand holds all (BIN2DEC_WINDOWS_USER_TEXTS).
-set(BIN2DEC_WINDOWS_TEXTS ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt ${BIN2DEC_RELEASE_WORK}/windows/README.txt)
+# For Windows users, LICENSE.txt with Windows line ends, and the README
+# in English and in each of BIN2DEC_LANGUAGES, written for Notepad
+# (bin2dec_readmes): what every Windows artifact holds beside the
+# program, the Windows Installer package too, since the pupils whom IT
+# deploys it to read them in their own language.
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_RELEASE_WORK}/windows/README.txt
-	@ONLY NEWLINE_STYLE CRLF)
-bin2dec_test_layout(windows.README.txt text ${BIN2DEC_RELEASE_WORK}/windows/README.txt en)
-bin2dec_translate_readme(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_RELEASE_WORK}/windows
-	windows BIN2DEC_WINDOWS_TRANSLATED_TEXTS BYTE_ORDER_MARK NEWLINE_STYLE CRLF)
-set(BIN2DEC_WINDOWS_USER_TEXTS ${BIN2DEC_WINDOWS_TEXTS} ${BIN2DEC_WINDOWS_TRANSLATED_TEXTS})
+bin2dec_readmes(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${BIN2DEC_RELEASE_WORK}/windows windows readmes)
+set(BIN2DEC_WINDOWS_TEXTS ${BIN2DEC_RELEASE_WORK}/windows/LICENSE.txt ${readmes})
 
 # The package FILE that cpack's GENERATOR makes of PLATFORM's build, with
 # the modes that a umask of 022 gives (see Packages.cmake).

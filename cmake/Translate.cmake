@@ -100,14 +100,13 @@ endfunction()
 
 # MASTER, a text in po4a's FORMAT, translated into LANGUAGE by its
 # catalogue (bin2dec_catalogue), then its @VARIABLES@ replaced as
-# configure_file replaces them, into OUTPUT, with the options of
-# file(CONFIGURE) that follow; BYTE_ORDER_MARK puts one first, for the
-# Notepads that read UTF-8 without one as another encoding.  Fails the
-# configure, naming each paragraph left behind, when the catalogue is not
-# up to date.  Each translation is recorded in BIN2DEC_TRANSLATED,
-# FORMAT:LANGUAGE:MASTER, for its test (tests/translation_test.cmake).
+# configure_file replaces them, into OUTPUT; FOR_NOTEPAD writes it as
+# bin2dec_write_for_notepad does.  Fails the configure, naming each
+# paragraph left behind, when the catalogue is not up to date.  Each
+# translation is recorded in BIN2DEC_TRANSLATED, FORMAT:LANGUAGE:MASTER,
+# for its test (tests/translation_test.cmake).
 function(bin2dec_translate format master language output)
-	cmake_parse_arguments(PARSE_ARGV 4 arg "BYTE_ORDER_MARK" "" "")
+	cmake_parse_arguments(PARSE_ARGV 4 arg "FOR_NOTEPAD" "" "")
 	bin2dec_catalogue(${master} ${language} po)
 	set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${master} ${po})
 	bin2dec_untranslated(${format} ${master} ${po} left)
@@ -119,7 +118,16 @@ function(bin2dec_translate format master language output)
 	set_property(GLOBAL APPEND PROPERTY BIN2DEC_TRANSLATED "${format}:${language}:${master}")
 	cmake_path(GET output FILENAME name)
 	set(translated ${CMAKE_CURRENT_BINARY_DIR}/translate-${language}-${name})
-	execute_process(COMMAND ${BIN2DEC_PO4A_TRANSLATE} -f ${format} -m ${master} -p ${po} -l ${translated}
+	# What the language's typography adds to the text, such as a manual's
+	# requests, beside its catalogue (po/<language>.add), in po4a's
+	# addendum format.
+	string(REGEX REPLACE "\\.po$" ".add" addendum ${po})
+	set(add)
+	if(EXISTS ${addendum})
+		set(add -a ${addendum})
+		set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${addendum})
+	endif()
+	execute_process(COMMAND ${BIN2DEC_PO4A_TRANSLATE} -f ${format} -m ${master} -p ${po} -l ${translated} ${add}
 			-M UTF-8 -L UTF-8 -k 100
 		RESULT_VARIABLE failed OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
 	if(failed OR NOT EXISTS ${translated})
@@ -127,38 +135,59 @@ function(bin2dec_translate format master language output)
 	endif()
 	file(READ ${translated} text)
 	file(REMOVE ${translated})
-	if(arg_BYTE_ORDER_MARK)
-		string(ASCII 239 187 191 mark)
-		string(PREPEND text "${mark}")
+	if(arg_FOR_NOTEPAD)
+		bin2dec_write_for_notepad(${output} "${text}")
+	else()
+		file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY)
 	endif()
-	file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY ${arg_UNPARSED_ARGUMENTS})
+endfunction()
+
+# TEXT, its @VARIABLES@ replaced, into OUTPUT as a text that Windows users
+# open in Notepad: Windows line ends, and a byte order mark first, since
+# Notepad before Windows 10 1903, and wine's, read UTF-8 without one as
+# the ANSI code page, and show LF line ends as one line.
+function(bin2dec_write_for_notepad output text)
+	string(ASCII 239 187 191 mark)
+	file(CONFIGURE OUTPUT ${output} CONTENT "${mark}${text}" @ONLY NEWLINE_STYLE CRLF)
 endfunction()
 
 # The test layout.NAME: TEXT, a manual (KIND man) or a README (KIND text),
 # as its readers see it in LANGUAGE (en for the English), by the rules of
 # that language's typography (tests/layout_test.sh); then the options of
-# the test that follow (--byte-order-mark).
+# the test that follow (--for-notepad).
 function(bin2dec_test_layout name kind text language)
 	add_test(NAME layout.${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/layout_test.sh ${kind} ${text}
-		--language ${language} ${ARGN})
+		--language ${language} --program $<TARGET_FILE:bin2dec> ${ARGN})
 	set_tests_properties(layout.${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
 
-# The README MASTER (packaging/<system>/README.txt.in) translated into each
-# of BIN2DEC_LANGUAGES, into FOLDER under its translated name
-# (bin2dec_translated_name), with the options of bin2dec_translate that
-# follow; each laid out by its test layout.PREFIX.<name>.  The paths made,
-# into VAR.
-function(bin2dec_translate_readme master folder prefix var)
-	set(made)
+# The README MASTER (packaging/<system>/README.txt.in), for a zip that
+# Windows users may unpack too: README.txt, and its translation into each
+# of BIN2DEC_LANGUAGES under its translated name (bin2dec_translated_name),
+# each written for Notepad (bin2dec_write_for_notepad), into FOLDER; each
+# laid out by its test layout.PREFIX.<name>.  Two catalogues that give
+# one name fail the configure, named.  The paths made, into VAR.
+function(bin2dec_readmes master folder prefix var)
+	file(READ ${master} english)
+	bin2dec_write_for_notepad(${folder}/README.txt "${english}")
+	set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${master})
+	bin2dec_test_layout(${prefix}.README.txt text ${folder}/README.txt en --for-notepad)
+	set(made ${folder}/README.txt)
+	set(named "README.txt:the English")
 	foreach(language IN LISTS BIN2DEC_LANGUAGES)
 		bin2dec_translated_name(${master} ${language} README.txt name)
-		bin2dec_translate(text ${master} ${language} ${folder}/${name} ${ARGN})
-		set(options)
-		if(BYTE_ORDER_MARK IN_LIST ARGN)
-			set(options --byte-order-mark)
-		endif()
-		bin2dec_test_layout(${prefix}.${name} text ${folder}/${name} ${language} ${options})
+		bin2dec_catalogue(${master} ${language} po)
+		foreach(earlier IN LISTS named)
+			string(REGEX MATCH "^[^:]*" earlier_name "${earlier}")
+			string(REGEX REPLACE "^[^:]*:" "" earlier_text "${earlier}")
+			if(name STREQUAL earlier_name)
+				message(FATAL_ERROR "${po} names its translation ${name}, as ${earlier_text} does: "
+					"give it a name of its own in the X-File-Name of its header (by default README.${language}.txt)")
+			endif()
+		endforeach()
+		list(APPEND named "${name}:${po}")
+		bin2dec_translate(text ${master} ${language} ${folder}/${name} FOR_NOTEPAD)
+		bin2dec_test_layout(${prefix}.${name} text ${folder}/${name} ${language} --for-notepad)
 		list(APPEND made ${folder}/${name})
 	endforeach()
 	set(${var} ${made} PARENT_SCOPE)

@@ -2,13 +2,14 @@
 # The Windows Installer package MSI of VERSION under wine, in a fresh
 # prefix of its own, as a deployment tool runs it: silently.
 # `msiexec /i MSI /qn`: the program (byte for byte PROGRAM) and its texts
-# under Program Files, the Start-menu shortcut, one entry in Settings,
+# (byte for byte each TEXT) under Program Files, the Start-menu shortcut, one entry in Settings,
 # Apps, of this version; `msiexec /x MSI /qn`, and nothing of it left;
 # then OLDER (of OLDER_VERSION) installed, this one over it: one entry, of
 # this version; removed; the prefix removed.
-# Usage: msi_test.sh LAUNCHER PREFIX MSI VERSION PROGRAM OLDER OLDER_VERSION
+# Usage: msi_test.sh LAUNCHER PREFIX MSI VERSION PROGRAM OLDER OLDER_VERSION TEXT...
 set -eu
 launcher=$1 prefix=$2 msi=$3 version=$4 program=$5 older=$6 older_version=$7
+shift 7
 files=$prefix/drive_c/Program\ Files/bin2dec
 programs='Microsoft/Windows/Start Menu/Programs'
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
@@ -35,8 +36,11 @@ entries() {
 }
 
 installed() {
-	for name in bin2dec.exe LICENSE.txt README.txt; do
-		test -s "$files/$name" || fail "no $name in Program Files"
+	version_installed=$1
+	shift
+	test -s "$files/bin2dec.exe" || fail "no bin2dec.exe in Program Files"
+	for text in "$@"; do
+		cmp "$files/$(basename "$text")" "$text" > /dev/null 2>&1 || fail "no $(basename "$text") as built in Program Files"
 	done
 	# Windows puts a per-machine package's shortcut in every user's menu;
 	# wine's msi in the installing user's, whatever ALLUSERS says.
@@ -45,7 +49,7 @@ installed() {
 	test -s "$shortcut" || fail "no Start-menu shortcut"
 	strings -e l "$shortcut" | grep -Fq 'bin2dec.exe' || strings "$shortcut" | grep -Fq 'bin2dec.exe' ||
 		fail "the shortcut does not open bin2dec.exe"
-	test "$(entries)" = "$1" || fail "Settings, Apps lists: $(entries | tr '\n' ' '), not $1 alone"
+	test "$(entries)" = "$version_installed" || fail "Settings, Apps lists: $(entries | tr '\n' ' '), not $version_installed alone"
 }
 
 removed() {
@@ -59,14 +63,14 @@ removed() {
 rm -rf "$prefix"
 "$launcher" --start || fail "cannot start wine in $prefix"
 msiexec /i "$msi"
-installed "$version"
+installed "$version" "$@"
 cmp "$files/bin2dec.exe" "$program" || fail "the installed program is not the one built"
 msiexec /x "$msi"
 removed
 msiexec /i "$older"
-installed "$older_version"
+installed "$older_version" "$@"
 msiexec /i "$msi"
-installed "$version"
+installed "$version" "$@"
 msiexec /x "$msi"
 removed
 "$launcher" --stop || true

@@ -70,13 +70,16 @@ const dialogues = [
 		transcript: [prompt, '^C', ended, prompt, '1'], last: '1'},
 ];
 
-// Numbers in a sentence, as French writes them: a minus sign, and groups
-// of three digits kept together.
+// Numbers as French writes them, in a sentence and in the cells: a minus
+// sign, and groups of three digits kept together.
 const minus = '\u2212';
 const group = '\u202f';
 const wrap = `4${group}294${group}967${group}296`;
 const wrapNote = (nombre, exact, change) => fill(texts.wrapped, {nombre, exact, change,
 	smallest: `${minus}2${group}147${group}483${group}648`, largest: `2${group}147${group}483${group}647`});
+// The sum line as it is drawn, from its terms written with plain spaces:
+// each term, and each sign with what follows it, held together.
+const sumLine = (text) => text.replace(/ \u00d7 /g, '\u00a0\u00d7\u00a0').replace(/ ([+=]) /g, ' $1\u00a0');
 
 // The page's table of the program's cells: what it shows once the person
 // has done the steps (and the transcript ends with `last`): the cells,
@@ -89,21 +92,38 @@ const cellCases = [
 		cells: ['1', '0', '1', '0', '0', '0', '0', '0'], sum: ''},
 	{name: 'CellsAndSum', steps: [type('1 0 1 0 1 0 1 0'), press('Enter')],
 		cells: ['1', '0', '1', '0', '1', '0', '1', '0'],
-		sum: '1 × 128 + 0 × 64 + 1 × 32 + 0 × 16 + 1 × 8 + 0 × 4 + 1 × 2 + 0 × 1 = 170'},
+		sum: sumLine('1 × 128 + 0 × 64 + 1 × 32 + 0 × 16 + 1 × 8 + 0 × 4 + 1 × 2 + 0 × 1 = 170'),
+		said: {sum: 'une fois 128, plus 0 fois 64, plus une fois 32, plus 0 fois 16, plus une fois 8, plus 0 fois 4, ' +
+			'plus une fois 2, plus 0 fois 1, égale 170'}},
+	// « fois » is feminine: a count whose words end in « un » is said
+	// with « une ».
+	{name: 'CountsSaidAsAFrenchVoiceSaysThem', steps: [type('704643072 -1 21 11 0 0 0 1'), press('Enter')],
+		cells: [`704${group}643${group}072`, `${minus}1`, '21', '11', '0', '0', '0', '1'],
+		sum: sumLine(`704${group}643${group}072 × 128 + (${minus}1) × 64 + 21 × 32 + 11 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + ` +
+			`1 × 1 = 90${group}194${group}314${group}001`),
+		wrapped: wrapNote('785', `90${group}194${group}314${group}001`,
+			fill(texts.wrappedTakesAway, {amount: fill(texts.wrappedTimes, {count: 21, amount: wrap})})),
+		said: {sum: '704643072 fois 128, plus moins une fois 64, plus vingt et une fois 32, plus 11 fois 16, plus 0 fois 8, ' +
+			'plus 0 fois 4, plus 0 fois 2, plus une fois 1, égale 90194314001',
+		wrapped: fill(texts.wrapped, {nombre: '785', smallest: 'moins 2147483648', largest: '2147483647', exact: '90194314001',
+			change: fill(texts.wrappedTakesAway, {amount: 'vingt et une fois 4294967296'})})}},
 	{name: 'CellsHoldAnyNumber', steps: [type('5 -3 7 0 0 0 0 9'), press('Enter')],
-		cells: ['5', '-3', '7', '0', '0', '0', '0', '9'],
-		sum: '5 × 128 + (-3) × 64 + 7 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 9 × 1 = 681'},
+		cells: ['5', `${minus}3`, '7', '0', '0', '0', '0', '9'],
+		sum: sumLine(`5 × 128 + (${minus}3) × 64 + 7 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 9 × 1 = 681`)},
 	{name: 'CellsAfterAFailedReadStay0', steps: [type('1 1 x 1 1'), press('Enter')],
 		cells: ['1', '1', '0', '0', '0', '0', '0', '0'],
-		sum: '1 × 128 + 1 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = 192'},
+		sum: sumLine('1 × 128 + 1 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = 192')},
 	{name: 'SumPast32Bits', steps: [type('16777216 0 0 0 0 0 0 0'), press('Enter')],
-		cells: ['16777216', '0', '0', '0', '0', '0', '0', '0'],
-		sum: '16777216 × 128 + 0 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = 2147483648',
+		cells: [`16${group}777${group}216`, '0', '0', '0', '0', '0', '0', '0'],
+		sum: sumLine(`16${group}777${group}216 × 128 + 0 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = ` +
+			`2${group}147${group}483${group}648`),
 		wrapped: wrapNote(`${minus}2${group}147${group}483${group}648`, `2${group}147${group}483${group}648`,
 			fill(texts.wrappedTakesAway, {amount: wrap}))},
 	{name: 'SumBelow32BitsSeveralTimes', steps: [type('-2147483648 -2147483648 0 0 0 0 0 5'), press('Enter')],
-		cells: ['-2147483648', '-2147483648', '0', '0', '0', '0', '0', '5'],
-		sum: '(-2147483648) × 128 + (-2147483648) × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 5 × 1 = -412316860411',
+		cells: [`${minus}2${group}147${group}483${group}648`, `${minus}2${group}147${group}483${group}648`,
+			'0', '0', '0', '0', '0', '5'],
+		sum: sumLine(`(${minus}2${group}147${group}483${group}648) × 128 + (${minus}2${group}147${group}483${group}648) × 64 + ` +
+			`0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 5 × 1 = ${minus}412${group}316${group}860${group}411`),
 		wrapped: wrapNote('5', `${minus}412${group}316${group}860${group}411`,
 			fill(texts.wrappedAdds, {amount: fill(texts.wrappedTimes, {count: 96, amount: wrap})}))},
 	{name: 'ASecondRunStartsFrom0', steps: [type('1 1 1 1 1 1 1 1'), press('Enter'), wait(hint), type('q'),
@@ -142,16 +162,17 @@ async function transcriptEndingWith(driver, last) {
 // value, as they are drawn (in this order, whatever order a driver gives
 // them in).
 async function cellTable(driver) {
-	const {cells, sum, wrapped} = await driver.run(`const drawn = (id) => {
+	const {cells, sum, wrapped, said} = await driver.run(`const drawn = (id, part = '.shown') => {
 			const line = document.getElementById(id);
-			return line.hidden || line.firstChild === null ? '' : line.querySelector('.shown').textContent;
+			return line.hidden || line.firstChild === null ? '' : line.querySelector(part).textContent;
 		};
 		return {
-			cells: [...document.querySelectorAll('#cells td')].map((cell) => cell.textContent),
+			cells: [...document.querySelectorAll('#cells td')].map((cell) => (cell.querySelector('.shown') || cell).textContent),
 			sum: drawn('sum'),
 			wrapped: drawn('wrapped'),
+			said: {sum: drawn('sum', '.spoken'), wrapped: drawn('wrapped', '.spoken')},
 		};`);
-	return {cells, sum, wrapped};
+	return {cells, sum, wrapped, said};
 }
 
 // Whether the page scrolls sideways, and the elements past its right edge.
@@ -208,10 +229,12 @@ async function runCases(check, types = () => true) {
 			expect('the cells at the start', (await cellTable(driver)).cells, zeros);
 			await perform(driver, cellCase.steps);
 			await transcriptEndingWith(driver, cellCase.last || hint);
-			const wanted = {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || ''};
+			const wanted = {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || '',
+				...(cellCase.said && {said: {wrapped: '', ...cellCase.said}})};
 			let shown;
 			for (let waited = 0; waited < 5000; waited += 50) {
-				shown = await cellTable(driver);
+				const {said, ...drawn} = await cellTable(driver);
+				shown = cellCase.said ? {...drawn, said} : drawn;
 				if (JSON.stringify(shown) === JSON.stringify(wanted))
 					break;
 				await sleep(50);
@@ -259,13 +282,27 @@ async function runCases(check, types = () => true) {
 				if (parseFloat(style(selector).fontSize) < least)
 					missed.push(what + ' at ' + style(selector).fontSize);
 			}
-			for (const cell of document.querySelectorAll('#cells td')) {
+			for (const cell of document.querySelectorAll('#cells td .shown')) {
 				for (const node of cell.childNodes) {
 					const range = document.createRange();
 					range.selectNodeContents(node);
 					if (node.nodeType === Node.TEXT_NODE && range.getClientRects().length > 1)
 						missed.push('a group of digits cut: ' + node.data + ' in ' + cell.textContent);
 				}
+			}
+			// The sum's line, wrapped, breaks only before a + or the =.
+			const sum = document.querySelector('#sum .shown').firstChild;
+			let top = null;
+			for (let at = 0; at < sum.length; ++at) {
+				const range = document.createRange();
+				range.setStart(sum, at);
+				range.setEnd(sum, at + 1);
+				const rect = range.getClientRects()[0];
+				if (rect === undefined || rect.width === 0)
+					continue;
+				if (top !== null && rect.top > top + 1 && !'+='.includes(sum.data[at]))
+					missed.push('the sum broken before ' + JSON.stringify(sum.data.slice(at, at + 8)));
+				top = rect.top;
 			}
 			return missed;`), []);
 	}, {viewport: narrow});

@@ -23,7 +23,7 @@ const {prompt} = require('./dialogue.js');
 
 const [browserPath, pageFolder, plainFolder, ...nameFiles] = process.argv.slice(2);
 const released = path.resolve(pageFolder);
-const {newVersion, otherPagesOpen, cannotLoad, notKeptOffline} = require('../web/texts.json');
+const {newVersion, otherPagesOpen, updateButton, cannotLoad, notKeptOffline} = require('../web/texts.json');
 // What the status says when a file is missing, whichever it is.
 const cannotLoadAny = cannotLoad.slice(0, cannotLoad.indexOf('{file}'));
 
@@ -214,7 +214,7 @@ async function main() {
 		expect('another page', await versions(other), all('A'));
 		await page.bringToFront(); // as a person goes back to it
 		await page.click('#update');
-		await statusSays(page, otherPagesOpen);
+		await statusSays(page, otherPagesOpen.replace('{button}', updateButton));
 		await other.close();
 		await Promise.all([page.waitForNavigation(), page.click('#update')]);
 		expect('the page, reloaded', await versions(page), all('B'));

@@ -198,10 +198,8 @@ async function main() {
 	const opens = () => page.reload().then(() => transcriptEndingWith(driver, prompt));
 	const typeLine = (line) => page.keyboard.type(line, {delay: 20}).then(() => page.keyboard.press('Enter'));
 	// The sum and the note on a sum past 32 bits, as the page gives them
-	// to be said: in words.
-	const sum = fill(texts.spokenSum, {exact: '170', terms: ['1', '0', '1', '0', '1', '0', '1', '0']
-		.map((digit, i) => fill(texts.spokenTerm, {digit, weight: 128 >> i})).join(texts.spokenPlus)});
-	const past32Bits = cellCases.find((cellCase) => cellCase.name === 'SumPast32Bits');
+	// to be said: in words, as a French voice says them.
+	const sum = cellCases.find((cellCase) => cellCase.name === 'CellsAndSum').said.sum;
 	const negative = (number) => fill(texts.spokenNegative, {number});
 	const wrapped = fill(texts.wrapped, {nombre: negative(2147483648), smallest: negative(2147483648), largest: 2147483647,
 		exact: 2147483648, change: fill(texts.wrappedTakesAway, {amount: 4294967296})});
@@ -239,7 +237,7 @@ async function main() {
 		await step(() => typeLine(first), [first, label, '170', hint, sum], [promptSaid]);
 		await step(() => page.keyboard.press('q'), [ended], [promptSaid, first, label, '170', hint, sum]);
 		await step(() => page.keyboard.press('Enter'), [promptSaid], [first, label, '170', hint, sum, ended]);
-		const second = past32Bits.cells.join(' ');
+		const second = '16777216 0 0 0 0 0 0 0';
 		await step(() => typeLine(second), [second, label, '-2147483648', hint, wrapped],
 			[promptSaid, first, '170', sum, ended]);
 	});

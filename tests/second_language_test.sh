@@ -9,8 +9,9 @@
 # the installer under wine, each text laid out): the packages and the
 # tarball its manual, the Windows zip, the installer and the page's zip
 # its README; and the packages the menu entry's and the metainfo's
-# strings in it.  The Windows Installer package carries no translation:
-# IT deploys it silently.
+# strings in it.  Then a translator's slip: one more language, yy, whose
+# catalogues keep the French ones' file names, fails the configure with
+# an error that names both catalogues and the header to change.
 # Usage: second_language_test.sh SOURCE CMAKE
 set -eu
 source=$1 cmake=$2
@@ -25,15 +26,25 @@ for item in .gitignore CMakeLists.txt CMakePresets.json LICENSE README.md cmake 
 	cp -R "$source/$item" "$work/source/"
 done
 languages=$work/source/cmake/Languages.cmake
-sed 's/^set(BIN2DEC_LANGUAGES \(.*\))$/set(BIN2DEC_LANGUAGES \1 xx)/' "$languages" > "$work/languages"
-cp "$work/languages" "$languages"
-grep -q '^set(BIN2DEC_LANGUAGES .* xx)$' "$languages" || fail "no list of languages in $languages"
 find "$work/source" -path '*/po/fr.po' > "$work/catalogues"
 test -s "$work/catalogues" || fail "no French catalogue to copy"
-while read -r catalogue; do
-	sed -e 's/^"Language: fr\\n"$/"Language: xx\\n"/' -e '/^"X-File-Name: /d' \
-		-e 's/^"Language-Team: .*"$/"Language-Team: Made-up\\n"/' "$catalogue" > "${catalogue%fr.po}xx.po"
-done < "$work/catalogues"
+# LANGUAGE's catalogues, copies of the French ones with the sed commands
+# that follow; and what else is beside them (a manual's typography).
+add_language() {
+	language=$1
+	shift
+	sed 's/^set(BIN2DEC_LANGUAGES \(.*\))$/set(BIN2DEC_LANGUAGES \1 '"$language"')/' "$languages" > "$work/languages"
+	cp "$work/languages" "$languages"
+	grep -q "^set(BIN2DEC_LANGUAGES .* $language)\$" "$languages" || fail "no list of languages in $languages"
+	while read -r catalogue; do
+		sed -e 's/^"Language: fr\\n"$/"Language: '"$language"'\\n"/' \
+			-e 's/^"Language-Team: .*"$/"Language-Team: Made-up\\n"/' "$@" "$catalogue" > "${catalogue%fr.po}$language.po"
+		for beside in "${catalogue%.po}".*; do
+			case $beside in *.po) ;; *) cp "$beside" "${catalogue%fr.po}$language.${beside##*.}" ;; esac
+		done
+	done < "$work/catalogues"
+}
+add_language xx -e '/^"X-File-Name: /d'
 
 build=$work/build
 if ! "$cmake" -S "$work/source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -43,11 +54,11 @@ if ! "$cmake" -S "$work/source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 	fail "the configure failed"
 fi
 "$cmake" --build "$build" --target dist > "$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; fail "dist failed"; }
-(cd "$build" && ctest -R '^(dist\.|layout\.|installer\.)' > "$work/tests.log" 2>&1) ||
+(cd "$build" && ctest -R '^(dist\.|layout\.|installer\.|msi\.)' > "$work/tests.log" 2>&1) ||
 	{ grep -E 'Failed|Not Run|^[a-z].*:' "$work/tests.log" | tail -n 30; fail "the artifacts' tests failed"; }
 ran=$(grep -c ' Passed ' "$work/tests.log")
 for test in layout.man.xx 'dist\..*\.deb\.holds' 'dist\..*\.rpm\.holds' 'dist\..*-linux\.tar\.gz\.holds' \
-	'dist\..*-windows-.*\.zip\.holds' 'dist\..*-web\.zip\.holds' 'installer\.windows' \
+	'dist\..*-windows-.*\.zip\.holds' 'dist\..*-web\.zip\.holds' 'installer\.windows' 'msi\.windows' \
 	'layout\.windows\.README\.xx\.txt' 'layout\.web\.README\.xx\.txt'; do
 	grep -Eq "Test +#[0-9]+: $test .* Passed" "$work/tests.log" || fail "no test $test passed"
 done
@@ -58,4 +69,15 @@ dpkg-deb -x "$deb" "$work/deb"
 grep -q '^Comment\[xx\]=' "$work/deb/usr/share/applications/bin2dec.desktop" || fail "no menu entry in xx"
 grep -q 'xml:lang="xx"' "$work/deb/usr/share/metainfo/invalid.bin2dec.bin2dec.metainfo.xml" || fail "no metainfo in xx"
 test -s "$work/deb/usr/share/man/xx/man1/bin2dec.1.gz" || fail "no manual in xx in $(basename "$deb")"
-echo "ok: a made-up language, one word and its catalogues, in every kind of artifact; $ran of their tests passed"
+
+# Two catalogues that name one translation.
+add_language yy
+if "$cmake" -S "$work/source" -B "$work/slip" -G Ninja -DBIN2DEC_DEVELOPER_MODE=ON -DBIN2DEC_RELEASE=ON \
+	"-DBIN2DEC_PLATFORMS=windows;web" -DBIN2DEC_DIST=ON > "$work/slip.log" 2>&1; then
+	fail "two catalogues that name one file configured"
+fi
+for named in packaging/windows/po/yy.po packaging/windows/po/fr.po X-File-Name; do
+	tr -d '\n' < "$work/slip.log" | grep -Fq "$named" || { tail -n 20 "$work/slip.log"; fail "the error names no $named"; }
+done
+echo "ok: a made-up language, one word and its catalogues, in every kind of artifact; $ran of their tests passed;" \
+	"two catalogues that name one file stop the configure, both named"

@@ -13,22 +13,92 @@ window.bin2decPage.cells = (function () {
 	const wrappedLine = document.getElementById('wrapped');
 	const weights = [128, 64, 32, 16, 8, 4, 2, 1];
 
-	// The digits of a number, its sign with the first, in groups of three
-	// from the right.
-	const groupsOfThree = (text) => text.match(/^-?\d{1,3}(?=(\d{3})*$)|\d{3}/g) || [text];
+	// A number as French writes it: a minus sign, and from 10 000 on its
+	// digits in groups of three from the right, between narrow no-break
+	// spaces, which keep it on one line.
+	const groupsOfThree = (digits) => digits.match(/^\d{1,3}(?=(\d{3})*$)|\d{3}/g);
+	const groupSpace = '\u202f';
+	function inProse(number) {
+		const digits = String(Math.abs(number));
+		const grouped = digits.length < 5 ? digits : groupsOfThree(digits).join(groupSpace);
+		return (number < 0 ? '\u2212' : '') + grouped;
+	}
+
+	// A number as a screen reader should say it: its sign in words.
+	const spoken = (number) => (number < 0 ? fill(texts.spokenNegative, {number: -number}) : String(number));
+
+	// A number of times, as a French voice says it: « fois » is feminine,
+	// so a count read as ending in « un » (1, 21, 101, but not 11 or 71)
+	// ends in « une », which only its words can say: « une fois 128 »,
+	// « vingt et une fois ».  Any other count is said from its digits.
+	const units = 'zéro un deux trois quatre cinq six sept huit neuf dix onze douze treize quatorze quinze seize'
+		.split(' ');
+	const tens = ['', 'dix', 'vingt', 'trente', 'quarante', 'cinquante', 'soixante', 'soixante', 'quatre-vingt',
+		'quatre-vingt'];
+	function below100(n) {
+		if (n <= 16)
+			return units[n];
+		const ten = Math.floor(n / 10);
+		const rest = n - 10 * (ten === 7 || ten === 9 ? ten - 1 : ten);
+		if (rest === 0)
+			return ten === 8 ? 'quatre-vingts' : tens[ten];
+		if (ten === 1)
+			return `dix-${units[rest]}`;
+		return tens[ten] + ((rest === 1 || rest === 11) && ten < 8 ? ' et ' : '-') + below100(rest);
+	}
+	function below1000(n) {
+		const hundreds = Math.floor(n / 100);
+		const rest = n % 100;
+		const head = hundreds === 0 ? '' : `${hundreds === 1 ? '' : `${units[hundreds]} `}cent`;
+		return [head, rest === 0 && head ? '' : below100(rest)].filter(Boolean).join(' ');
+	}
+	function inWords(n) {
+		const parts = [];
+		for (const [size, name] of [[1e9, 'milliard'], [1e6, 'million'], [1e3, 'mille']]) {
+			const count = Math.floor(n / size) % 1000;
+			if (count === 1)
+				parts.push(size === 1e3 ? name : `un ${name}`);
+			else if (count > 1)
+				parts.push(`${below1000(count)} ${name}${size === 1e3 ? '' : 's'}`);
+		}
+		if (n % 1000 !== 0 || n === 0)
+			parts.push(below1000(n % 1000));
+		return parts.join(' ');
+	}
+	function spokenCount(number) {
+		const words = inWords(Math.abs(number));
+		if (!/(^|[ -])un$/.test(words))
+			return spoken(number);
+		const feminine = `${words}e`;
+		return number < 0 ? fill(texts.spokenNegative, {number: feminine}) : feminine;
+	}
+
+	// SHOWN in LINE, and SAID in its place for a screen reader.  PARTS
+	// draws it, as text by default.
+	function write(line, shown, said, parts = [shown]) {
+		const drawn = document.createElement('span');
+		drawn.className = 'shown';
+		drawn.setAttribute('aria-hidden', 'true');
+		drawn.append(...parts);
+		const spokenText = document.createElement('span');
+		spokenText.className = 'spoken';
+		spokenText.textContent = said;
+		line.replaceChildren(drawn, spokenText);
+	}
 
 	// CELLS (bit7 ... bit0, then nombre) in the table; none, all at 0.
 	// Only a cell that changed is written: a screen reader is told of each
 	// change, and one told of too many at once, as a page loads, drops
 	// them, news among them.  A number too wide for its cell wraps only
-	// between its groups of three digits, and reads as one number.
+	// between its groups of three digits.
 	function show(cells = [0, 0, 0, 0, 0, 0, 0, 0, 0]) {
 		boxes.forEach((box, i) => {
-			const text = String(cells[i]);
-			if (box.textContent === text)
+			const shown = inProse(cells[i]);
+			if ((box.querySelector('.shown') || box).textContent === shown)
 				return;
-			const groups = groupsOfThree(text);
-			box.replaceChildren(...groups.flatMap((group, at) => at === 0 ? [group] : [document.createElement('wbr'), group]));
+			const groups = shown.split(groupSpace);
+			write(box, shown, spoken(cells[i]), groups.flatMap((group, at) =>
+				(at === 0 ? [group] : [document.createElement('wbr'), groupSpace + group])));
 		});
 	}
 
@@ -39,51 +109,31 @@ window.bin2decPage.cells = (function () {
 		wrappedLine.hidden = true;
 	}
 
-	// SHOWN in LINE, and SPOKEN in its place for a screen reader.
-	function write(line, shown, spoken) {
-		const drawn = document.createElement('span');
-		drawn.className = 'shown';
-		drawn.setAttribute('aria-hidden', 'true');
-		drawn.textContent = shown;
-		const said = document.createElement('span');
-		said.className = 'spoken';
-		said.textContent = spoken;
-		line.replaceChildren(drawn, said);
-	}
-
-	// A number as a screen reader should say it: its sign in words.
-	const spoken = (number) => (number < 0 ? fill(texts.spokenNegative, {number: -number}) : String(number));
-
-	// A number in a sentence, as French writes it: a minus sign, and the
-	// digits in groups of three from 10 000 on, kept on one line.
-	function inProse(number) {
-		const digits = String(Math.abs(number));
-		const grouped = digits.length < 5 ? digits : groupsOfThree(digits).join('\u202f');
-		return (number < 0 ? '\u2212' : '') + grouped;
-	}
-
 	// The sum as its terms; where it does not fit in 32 bits, the exact sum
 	// and the value the program keeps, which differ by a multiple of 2^32.
 	function showSum(cells) {
 		show(cells);
 		const nombre = cells[8];
-		const terms = weights.map((weight, i) => `${cells[i] < 0 ? `(${cells[i]})` : cells[i]} \u00d7 ${weight}`);
+		// Each term, and each sign with what follows it, kept together by
+		// no-break spaces: the line breaks only before a + or the =.
+		const terms = weights.map((weight, i) =>
+			`${cells[i] < 0 ? `(${inProse(cells[i])})` : inProse(cells[i])}\u00a0\u00d7\u00a0${weight}`);
 		const exact = weights.reduce((sum, weight, i) => sum + weight * cells[i], 0);
-		write(sumLine, `${terms.join(' + ')} = ${exact}`, fill(texts.spokenSum, {
-			terms: weights.map((weight, i) => fill(texts.spokenTerm, {digit: spoken(cells[i]), weight}))
+		write(sumLine, `${terms.join(' +\u00a0')} =\u00a0${inProse(exact)}`, fill(texts.spokenSum, {
+			terms: weights.map((weight, i) => fill(texts.spokenTerm, {digit: spokenCount(cells[i]), weight}))
 				.join(texts.spokenPlus),
 			exact: spoken(exact)}));
 		if (exact !== nombre) {
 			const wrap = 2 ** 32;
 			const times = Math.abs(exact - nombre) / wrap;
-			const note = (number) => {
-				const amount = times === 1 ? number(wrap) : fill(texts.wrappedTimes, {count: times, amount: number(wrap)});
+			const note = (number, count) => {
+				const amount = times === 1 ? number(wrap) : fill(texts.wrappedTimes, {count: count(times), amount: number(wrap)});
 				return fill(texts.wrapped, {
 					nombre: number(nombre), smallest: number(-(2 ** 31)), largest: number(2 ** 31 - 1), exact: number(exact),
 					change: fill(exact > nombre ? texts.wrappedTakesAway : texts.wrappedAdds, {amount}),
 				});
 			};
-			write(wrappedLine, note(inProse), note(spoken));
+			write(wrappedLine, note(inProse, inProse), note(spoken, spokenCount));
 			wrappedLine.hidden = false;
 		}
 	}

@@ -6,7 +6,7 @@
 'use strict';
 window.bin2decPage = window.bin2decPage || {};
 window.bin2decPage.updates = (function () {
-	const {texts: {otherPagesOpen, notKeptOffline}, fill} = window.bin2decPage;
+	const {texts: {otherPagesOpen, notKeptOffline, updateButton: updateButtonsName}, fill} = window.bin2decPage;
 	const updateButton = document.getElementById('update');
 
 	// Calls offered() once a new version is there, and say(text) for what
@@ -23,7 +23,7 @@ window.bin2decPage.updates = (function () {
 		// offline matters to a page that no older version runs.
 		navigator.serviceWorker.addEventListener('message', (event) => {
 			if (event.data === 'other pages open')
-				say(otherPagesOpen);
+				say(fill(otherPagesOpen, {button: updateButtonsName}));
 			else if (event.data?.notKept && navigator.serviceWorker.controller === null)
 				say(fill(notKeptOffline, {file: event.data.notKept}));
 		});

@@ -38,7 +38,7 @@ function(bin2dec_installer platform out)
 	endforeach()
 	set(BIN2DEC_NSIS_FILES)
 	set(BIN2DEC_NSIS_DELETES)
-	foreach(text IN LISTS BIN2DEC_WINDOWS_USER_TEXTS)
+	foreach(text IN LISTS BIN2DEC_WINDOWS_TEXTS)
 		cmake_path(GET text FILENAME name)
 		string(APPEND BIN2DEC_NSIS_FILES "\n\tFile \"${text}\"")
 		string(APPEND BIN2DEC_NSIS_DELETES "\n\tDelete \"$INSTDIR\\${name}\"")
@@ -47,12 +47,12 @@ function(bin2dec_installer platform out)
 	configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi.in ${script} @ONLY)
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${MAKENSIS} -V2 -NOCD ${script}
-		DEPENDS ${script} ${entry} ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_USER_TEXTS}
+		DEPENDS ${script} ${entry} ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_TEXTS}
 		COMMENT "Making ${file}"
 		VERBATIM)
 	add_test(NAME dist.${file}.resource COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} resource
 		. ${PROJECT_VERSION} ${BIN2DEC_COPYRIGHT})
 	add_test(NAME installer.${platform} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/installer_test.sh
-		${BIN2DEC_DIST_DIR}/${file} ${PROJECT_VERSION} ${BIN2DEC_WINDOWS_PROGRAM} ${entry} ${BIN2DEC_WINDOWS_USER_TEXTS})
+		${BIN2DEC_DIST_DIR}/${file} ${PROJECT_VERSION} ${BIN2DEC_WINDOWS_PROGRAM} ${entry} ${BIN2DEC_WINDOWS_TEXTS})
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()

@@ -3,11 +3,12 @@
 # machine, under Program Files, a Start-menu shortcut, an entry in
 # Settings, Apps with its uninstaller, and bin2dec's fixed UpgradeCode, so
 # that a newer package replaces an older one; `msiexec /i FILE /qn`
-# installs it and `msiexec /x FILE /qn` removes it.  Its texts are the
-# English ones: it is installed silently.  Made from
+# installs it and `msiexec /x FILE /qn` removes it.  Installed silently,
+# it has no pages; it holds the licence and every README, as the zip and
+# the installer do (BIN2DEC_WINDOWS_TEXTS).  Made from
 # packaging/windows/bin2dec.wxs by packaging/windows/msi.sh.  Tested for
 # the program it holds; and under wine in a prefix of its own
-# (msi.<platform>, tests/msi_test.sh).
+# (msi.<platform>, tests/msi_test.sh), for the texts too.
 function(bin2dec_msi platform out)
 	bin2dec_artifact_name(msi ${platform} file)
 	set(artifact ${BIN2DEC_DIST_DIR}/${file})
@@ -24,7 +25,7 @@ function(bin2dec_msi platform out)
 	set(make sh ${PROJECT_SOURCE_DIR}/packaging/windows/msi.sh)
 	set(inputs ${BIN2DEC_SOURCE_DATE_EPOCH} ${BIN2DEC_VENDOR} ${PROJECT_DESCRIPTION}
 		${PROJECT_SOURCE_DIR}/packaging/windows/bin2dec.wxs ${BIN2DEC_${platform}_PROGRAM}
-		${BIN2DEC_WINDOWS_TEXTS} ${BIN2DEC_${platform}_BUILD}/icon/bin2dec.ico)
+		${BIN2DEC_${platform}_BUILD}/icon/bin2dec.ico ${BIN2DEC_WINDOWS_TEXTS})
 	add_custom_command(OUTPUT ${artifact} ${older}
 		COMMAND ${make} ${artifact} ${PROJECT_VERSION} ${architecture} ${inputs}
 		COMMAND ${make} ${older} ${older_version} ${architecture} ${inputs}
@@ -38,6 +39,6 @@ function(bin2dec_msi platform out)
 	set(launcher ${BIN2DEC_RELEASE_WORK}/run-msi-${platform})
 	bin2dec_write_launcher(${launcher} wine ${BIN2DEC_${platform}_PROCESSOR} "" ${prefix})
 	add_test(NAME msi.${platform} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/msi_test.sh ${launcher} ${prefix} ${artifact}
-		${PROJECT_VERSION} ${BIN2DEC_${platform}_PROGRAM} ${older} ${older_version})
+		${PROJECT_VERSION} ${BIN2DEC_${platform}_PROGRAM} ${older} ${older_version} ${BIN2DEC_WINDOWS_TEXTS})
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()

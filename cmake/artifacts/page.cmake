@@ -52,10 +52,7 @@ function(bin2dec_page platform out)
 	set(texts ${web}/texts.json)
 	set(svg ${PROJECT_SOURCE_DIR}/packaging/bin2dec.svg)
 	set(work ${BIN2DEC_RELEASE_WORK}/page-${platform})
-	configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${work}/text/README.txt @ONLY)
-	bin2dec_test_layout(${platform}.README.txt text ${work}/text/README.txt en)
-	bin2dec_translate_readme(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${work}/text ${platform} translated)
-	set(readmes ${work}/text/README.txt ${translated})
+	bin2dec_readmes(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${work}/text ${platform} readmes)
 	# The page's files under their plain names, as the tests take them to
 	# make a version of their own; then named for their content, zipped.
 	set(plain ${work}/plain)

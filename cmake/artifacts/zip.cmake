@@ -9,12 +9,12 @@ function(bin2dec_zip platform out)
 	set(packed ${folder}/${BIN2DEC_${platform}_PROGRAM_NAME})
 	bin2dec_needs_program(ZIP zip zip ${file})
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
-		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${program} ${BIN2DEC_WINDOWS_USER_TEXTS}
-		DEPENDS ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_USER_TEXTS} ${PROJECT_SOURCE_DIR}/packaging/archive.sh
+		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${program} ${BIN2DEC_WINDOWS_TEXTS}
+		DEPENDS ${BIN2DEC_${platform}_MADE} ${BIN2DEC_WINDOWS_TEXTS} ${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
 	bin2dec_test_program(${file} ${packed} ${platform})
-	list(TRANSFORM BIN2DEC_WINDOWS_USER_TEXTS REPLACE "^.*/" "${folder}/" OUTPUT_VARIABLE held)
+	list(TRANSFORM BIN2DEC_WINDOWS_TEXTS REPLACE "^.*/" "${folder}/" OUTPUT_VARIABLE held)
 	add_test(NAME dist.${file}.holds COMMAND ${BIN2DEC_ARTIFACT_TEST} ${BIN2DEC_DIST_DIR}/${file} holds ${held})
 	set(${out} ${file} PARENT_SCOPE)
 endfunction()

@@ -8,7 +8,7 @@
 # at EPOCH (faketime), on files of that time (the cabinet inside keeps each
 # file's), and msibuild then sets a package code derived from the version
 # and the program, so that two builds give the same bytes.
-# Usage: msi.sh OUTPUT VERSION ARCHITECTURE EPOCH MANUFACTURER DESCRIPTION WXS PROGRAM LICENSE README ICON
+# Usage: msi.sh OUTPUT VERSION ARCHITECTURE EPOCH MANUFACTURER DESCRIPTION WXS PROGRAM ICON TEXT...
 set -eu
 output=$1 version=$2 architecture=$3 epoch=$4 manufacturer=$5 description=$6 wxs=$7
 shift 7
@@ -16,9 +16,15 @@ output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cp "$1" "$stage/bin2dec.exe"
-cp "$2" "$stage/LICENSE.txt"
-cp "$3" "$stage/README.txt"
-cp "$4" "$stage/bin2dec.ico"
+cp "$2" "$stage/bin2dec.ico"
+shift 2
+files=
+for text in "$@"; do
+	name=$(basename "$text")
+	cp "$text" "$stage/$name"
+	files="$files<File Id=\"$name\" Name=\"$name\" Source=\"$name\"/>"
+done
+sed "s|<!-- TEXTS -->|$files|" "$wxs" > "$stage/bin2dec.wxs"
 touch -d "@$epoch" "$stage"/*
 
 # A GUID made from a text.
@@ -37,7 +43,7 @@ TZ=UTC0 faketime -f "$release_time" \
 	wixl -a "$architecture" -o "$output" \
 	-D Version="$version" -D ProductCode="$product" -D PackageCode="$package" \
 	-D Manufacturer="$manufacturer" -D Description="$description" \
-	-D Program=bin2dec.exe -D License=LICENSE.txt -D Readme=README.txt -D Icon=bin2dec.ico "$wxs"
+	-D Program=bin2dec.exe -D Icon=bin2dec.ico bin2dec.wxs
 # Its template names the processor and the language: one argument.
 TZ=UTC0 faketime -f "$release_time" \
 	msibuild "$output" -s "$description" "$manufacturer" "$architecture;1033" "{$package}"
