@@ -114,7 +114,7 @@ text)
 		[ "$(head -c 3 "$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$text: no byte order mark"
 		! grep -qv "$carriage_return\$" "$text" || fail "$text: a line without a Windows line end"
 	fi
-	tr -d '\r' < "$text" > "$work/text"
+	tr -d '\r' < "$text" | sed "1s/^$(printf '\357\273\277')//" > "$work/text"
 	check "$text" "$work/text" "$prompt" "$label"
 	# Each title's underline is as long as its title.
 	awk 'NR > 1 && /^(=+|-+)$/ { print prev "|" $0 } { prev = $0 }' "$work/text" | while IFS='|' read -r title rule; do

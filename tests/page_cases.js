@@ -70,10 +70,11 @@ const dialogues = [
 		transcript: [prompt, '^C', ended, prompt, '1'], last: '1'},
 ];
 
-// Numbers as French writes them, in a sentence and in the cells: a minus
-// sign, and groups of three digits kept together.
+// Numbers as French writes them: a minus sign, and groups of three digits,
+// kept together in a sentence, and in a cell parted where it may wrap.
 const minus = '\u2212';
 const group = '\u202f';
+const cellGroup = '\u2009';
 const wrap = `4${group}294${group}967${group}296`;
 const wrapNote = (nombre, exact, change) => fill(texts.wrapped, {nombre, exact, change,
 	smallest: `${minus}2${group}147${group}483${group}648`, largest: `2${group}147${group}483${group}647`});
@@ -98,7 +99,7 @@ const cellCases = [
 	// « fois » is feminine: a count whose words end in « un » is said
 	// with « une ».
 	{name: 'CountsSaidAsAFrenchVoiceSaysThem', steps: [type('704643072 -1 21 11 0 0 0 1'), press('Enter')],
-		cells: [`704${group}643${group}072`, `${minus}1`, '21', '11', '0', '0', '0', '1'],
+		cells: [`704${cellGroup}643${cellGroup}072`, `${minus}1`, '21', '11', '0', '0', '0', '1'],
 		sum: sumLine(`704${group}643${group}072 × 128 + (${minus}1) × 64 + 21 × 32 + 11 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + ` +
 			`1 × 1 = 90${group}194${group}314${group}001`),
 		wrapped: wrapNote('785', `90${group}194${group}314${group}001`,
@@ -114,13 +115,13 @@ const cellCases = [
 		cells: ['1', '1', '0', '0', '0', '0', '0', '0'],
 		sum: sumLine('1 × 128 + 1 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = 192')},
 	{name: 'SumPast32Bits', steps: [type('16777216 0 0 0 0 0 0 0'), press('Enter')],
-		cells: [`16${group}777${group}216`, '0', '0', '0', '0', '0', '0', '0'],
+		cells: [`16${cellGroup}777${cellGroup}216`, '0', '0', '0', '0', '0', '0', '0'],
 		sum: sumLine(`16${group}777${group}216 × 128 + 0 × 64 + 0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 0 × 1 = ` +
 			`2${group}147${group}483${group}648`),
 		wrapped: wrapNote(`${minus}2${group}147${group}483${group}648`, `2${group}147${group}483${group}648`,
 			fill(texts.wrappedTakesAway, {amount: wrap}))},
 	{name: 'SumBelow32BitsSeveralTimes', steps: [type('-2147483648 -2147483648 0 0 0 0 0 5'), press('Enter')],
-		cells: [`${minus}2${group}147${group}483${group}648`, `${minus}2${group}147${group}483${group}648`,
+		cells: [`${minus}2${cellGroup}147${cellGroup}483${cellGroup}648`, `${minus}2${cellGroup}147${cellGroup}483${cellGroup}648`,
 			'0', '0', '0', '0', '0', '5'],
 		sum: sumLine(`(${minus}2${group}147${group}483${group}648) × 128 + (${minus}2${group}147${group}483${group}648) × 64 + ` +
 			`0 × 32 + 0 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + 5 × 1 = ${minus}412${group}316${group}860${group}411`),
@@ -230,7 +231,7 @@ async function runCases(check, types = () => true) {
 			await perform(driver, cellCase.steps);
 			await transcriptEndingWith(driver, cellCase.last || hint);
 			const wanted = {cells: cellCase.cells, sum: cellCase.sum, wrapped: cellCase.wrapped || '',
-				...(cellCase.said && {said: {wrapped: '', ...cellCase.said}})};
+				...(cellCase.said && {said: {sum: '', wrapped: '', ...cellCase.said}})};
 			let shown;
 			for (let waited = 0; waited < 5000; waited += 50) {
 				const {said, ...drawn} = await cellTable(driver);
@@ -253,6 +254,9 @@ async function runCases(check, types = () => true) {
 	await check('SeenWithLowVision', async (driver) => {
 		await transcriptEndingWith(driver, prompt);
 		await perform(driver, [type('16777216 -2147483648 0 0 0 0 0 0'), press('Enter'), {wait: hint}]);
+		for (let waited = 0; waited < 5000 && !await driver.run("return document.querySelector('#sum .shown') !== null;");
+			waited += 50)
+			await sleep(50);
 		expect('what a reader with low vision would miss', await driver.run(`
 			const luminance = (color) => {
 				const [r, g, b] = color.match(/[\\d.]+/g).slice(0, 3).map((value) => {
@@ -284,9 +288,11 @@ async function runCases(check, types = () => true) {
 			}
 			for (const cell of document.querySelectorAll('#cells td .shown')) {
 				for (const node of cell.childNodes) {
+					// Its digits, without the space after which it may wrap.
 					const range = document.createRange();
-					range.selectNodeContents(node);
-					if (node.nodeType === Node.TEXT_NODE && range.getClientRects().length > 1)
+					range.setStart(node, 0);
+					range.setEnd(node, node.data.trimEnd().length);
+					if (range.getClientRects().length > 1)
 						missed.push('a group of digits cut: ' + node.data + ' in ' + cell.textContent);
 				}
 			}

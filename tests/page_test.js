@@ -14,8 +14,10 @@ const os = require('os');
 const path = require('path');
 const {serve, unansweredScript, launch, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {texts, fill, ended, promptSaid, expect, sleep, overflow, transcriptOf, transcriptEndingWith: transcriptEndingWithLast,
-	runCases} = require('./page_cases.js');
+const {texts, fill, ended, promptSaid, cellCases, expect, sleep, overflow, transcriptOf,
+	transcriptEndingWith: transcriptEndingWithLast, runCases} = require('./page_cases.js');
+// The sum the page shows for 1 0 1 0 1 0 1 0.
+const sumOf1010 = cellCases.find((cellCase) => cellCase.name === 'CellsAndSum').sum;
 
 const [browserPath, opened, pageFolder] = process.argv.slice(2);
 const folder = path.resolve(pageFolder);
@@ -443,13 +445,21 @@ async function main() {
 						throw new Error(`the status says: ${status}`);
 					return;
 				}
+				// The page asks for itself again at its folder's own address:
+				// the dialogue runs there, once the browser has gone to it
+				// (what runs in the page before is gone with it).
+				if (host.folderWithoutSlash) {
+					for (let waited = 0; !page.url().endsWith('/') && waited < 10000; waited += 50)
+						await sleep(50);
+					expect('the address', page.url(), `${hosted.url}${host.at}/`);
+				}
 				await transcriptEndingWith(page, prompt);
 				await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 5});
 				await pressKey(page, 'Enter');
 				expect('transcript', await transcriptEndingWith(page, hint), [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]);
 				await page.waitForSelector('#sum .shown', {timeout: 5000});
 				expect('the title and the sum', await page.evaluate(() => [document.title,
-					document.querySelector('#sum .shown').textContent.split(' = ')[0].split(' + ')[0]]), [texts.title, '1 \u00d7 128']);
+					document.querySelector('#sum .shown').textContent]), [texts.title, sumOf1010]);
 			}, {url: hosted.url + (host.at || 'page/index.html'), console: true, loadNeverEnds: host.loadNeverEnds});
 			await hosted.stop();
 			fs.rmSync(hostFolder, {recursive: true, force: true});

@@ -90,15 +90,15 @@ window.bin2decPage.cells = (function () {
 	// Only a cell that changed is written: a screen reader is told of each
 	// change, and one told of too many at once, as a page loads, drops
 	// them, news among them.  A number too wide for its cell wraps only
-	// between its groups of three digits.
+	// between its groups of three digits: there, thin spaces, after which
+	// a line may break, part them.
 	function show(cells = [0, 0, 0, 0, 0, 0, 0, 0, 0]) {
 		boxes.forEach((box, i) => {
-			const shown = inProse(cells[i]);
+			const groups = inProse(cells[i]).split(groupSpace);
+			const shown = groups.join('\u2009');
 			if ((box.querySelector('.shown') || box).textContent === shown)
 				return;
-			const groups = shown.split(groupSpace);
-			write(box, shown, spoken(cells[i]), groups.flatMap((group, at) =>
-				(at === 0 ? [group] : [document.createElement('wbr'), groupSpace + group])));
+			write(box, shown, spoken(cells[i]), groups.map((group, at) => (at < groups.length - 1 ? `${group}\u2009` : group)));
 		});
 	}
 
