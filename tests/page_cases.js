@@ -96,17 +96,17 @@ const cellCases = [
 		sum: sumLine('1 × 128 + 0 × 64 + 1 × 32 + 0 × 16 + 1 × 8 + 0 × 4 + 1 × 2 + 0 × 1 = 170'),
 		said: {sum: 'une fois 128, plus 0 fois 64, plus une fois 32, plus 0 fois 16, plus une fois 8, plus 0 fois 4, ' +
 			'plus une fois 2, plus 0 fois 1, égale 170'}},
-	// « fois » is feminine: a count whose words end in « un » is said
-	// with « une ».
-	{name: 'CountsSaidAsAFrenchVoiceSaysThem', steps: [type('704643072 -1 21 11 0 0 0 1'), press('Enter')],
-		cells: [`704${cellGroup}643${cellGroup}072`, `${minus}1`, '21', '11', '0', '0', '0', '1'],
-		sum: sumLine(`704${group}643${group}072 × 128 + (${minus}1) × 64 + 21 × 32 + 11 × 16 + 0 × 8 + 0 × 4 + 0 × 2 + ` +
-			`1 × 1 = 90${group}194${group}314${group}001`),
-		wrapped: wrapNote('785', `90${group}194${group}314${group}001`,
+	// « fois » is feminine: a count read as ending in « un » is said with
+	// « une ».
+	{name: 'CountsSaidAsAFrenchVoiceSaysThem', steps: [type('704643072 -1 21 11 101 0 0 1'), press('Enter')],
+		cells: [`704${cellGroup}643${cellGroup}072`, `${minus}1`, '21', '11', '101', '0', '0', '1'],
+		sum: sumLine(`704${group}643${group}072 × 128 + (${minus}1) × 64 + 21 × 32 + 11 × 16 + 101 × 8 + 0 × 4 + 0 × 2 + ` +
+			`1 × 1 = 90${group}194${group}314${group}809`),
+		wrapped: wrapNote('1593', `90${group}194${group}314${group}809`,
 			fill(texts.wrappedTakesAway, {amount: fill(texts.wrappedTimes, {count: 21, amount: wrap})})),
-		said: {sum: '704643072 fois 128, plus moins une fois 64, plus vingt et une fois 32, plus 11 fois 16, plus 0 fois 8, ' +
-			'plus 0 fois 4, plus 0 fois 2, plus une fois 1, égale 90194314001',
-		wrapped: fill(texts.wrapped, {nombre: '785', smallest: 'moins 2147483648', largest: '2147483647', exact: '90194314001',
+		said: {sum: '704643072 fois 128, plus moins une fois 64, plus vingt et une fois 32, plus 11 fois 16, plus 100 une fois 8, ' +
+			'plus 0 fois 4, plus 0 fois 2, plus une fois 1, égale 90194314809',
+		wrapped: fill(texts.wrapped, {nombre: '1593', smallest: 'moins 2147483648', largest: '2147483647', exact: '90194314809',
 			change: fill(texts.wrappedTakesAway, {amount: 'vingt et une fois 4294967296'})})}},
 	{name: 'CellsHoldAnyNumber', steps: [type('5 -3 7 0 0 0 0 9'), press('Enter')],
 		cells: ['5', `${minus}3`, '7', '0', '0', '0', '0', '9'],

@@ -28,49 +28,17 @@ window.bin2decPage.cells = (function () {
 	const spoken = (number) => (number < 0 ? fill(texts.spokenNegative, {number: -number}) : String(number));
 
 	// A number of times, as a French voice says it: « fois » is feminine,
-	// so a count read as ending in « un » (1, 21, 101, but not 11 or 71)
-	// ends in « une », which only its words can say: « une fois 128 »,
-	// « vingt et une fois ».  Any other count is said from its digits.
-	const units = 'zéro un deux trois quatre cinq six sept huit neuf dix onze douze treize quatorze quinze seize'
-		.split(' ');
-	const tens = ['', 'dix', 'vingt', 'trente', 'quarante', 'cinquante', 'soixante', 'soixante', 'quatre-vingt',
-		'quatre-vingt'];
-	function below100(n) {
-		if (n <= 16)
-			return units[n];
-		const ten = Math.floor(n / 10);
-		const rest = n - 10 * (ten === 7 || ten === 9 ? ten - 1 : ten);
-		if (rest === 0)
-			return ten === 8 ? 'quatre-vingts' : tens[ten];
-		if (ten === 1)
-			return `dix-${units[rest]}`;
-		return tens[ten] + ((rest === 1 || rest === 11) && ten < 8 ? ' et ' : '-') + below100(rest);
-	}
-	function below1000(n) {
-		const hundreds = Math.floor(n / 100);
-		const rest = n % 100;
-		const head = hundreds === 0 ? '' : `${hundreds === 1 ? '' : `${units[hundreds]} `}cent`;
-		return [head, rest === 0 && head ? '' : below100(rest)].filter(Boolean).join(' ');
-	}
-	function inWords(n) {
-		const parts = [];
-		for (const [size, name] of [[1e9, 'milliard'], [1e6, 'million'], [1e3, 'mille']]) {
-			const count = Math.floor(n / size) % 1000;
-			if (count === 1)
-				parts.push(size === 1e3 ? name : `un ${name}`);
-			else if (count > 1)
-				parts.push(`${below1000(count)} ${name}${size === 1e3 ? '' : 's'}`);
-		}
-		if (n % 1000 !== 0 || n === 0)
-			parts.push(below1000(n % 1000));
-		return parts.join(' ');
-	}
+	// so a count whose last two digits are read as ending in « un » (1,
+	// 21, 101, but not 11 or 71) says them in words that end in « une »:
+	// « une fois 128 », « vingt et une fois ».  The rest of it, and any
+	// other count, are said from their digits.
 	function spokenCount(number) {
-		const words = inWords(Math.abs(number));
-		if (!/(^|[ -])un$/.test(words))
+		const whole = Math.abs(number);
+		const last = texts.spokenFeminineEndings[whole % 100];
+		if (last === undefined)
 			return spoken(number);
-		const feminine = `${words}e`;
-		return number < 0 ? fill(texts.spokenNegative, {number: feminine}) : feminine;
+		const said = whole < 100 ? last : `${whole - (whole % 100)} ${last}`;
+		return number < 0 ? fill(texts.spokenNegative, {number: said}) : said;
 	}
 
 	// SHOWN in LINE, and SAID in its place for a screen reader.  PARTS
