@@ -99,7 +99,8 @@ inline bool gives_back_from_the_background(const Held &held, const termios &now)
 //   shell;
 // - an escape sequence that has begun and not ended (an arrow sends ESC
 //   [ A, and a slow line may space them out) is waited for up to that
-//   bound, however quiet the input;
+//   bound, however quiet the input, and so is a key of several UTF-8
+//   bytes (é sends C3 A9);
 // - a paste that the terminal marks (bracketed paste: ESC [ 200 ~ before
 //   it, ESC [ 201 ~ after) is taken whole, however slowly and unevenly
 //   it comes, as long as no more than paste_stall_ms pass between two of
@@ -131,7 +132,7 @@ public:
 		if (in_paste_)
 			return last_ms_ + paste_stall_ms;
 		const long bound = bound_from_ms_ + burst_bound_ms;
-		if (escape_ != Escape::none)
+		if (escape_ != Escape::none || utf8_left_ > 0)
 			return bound;
 		return last_ms_ + quiet_ms < bound ? last_ms_ + quiet_ms : bound;
 	}
@@ -161,6 +162,12 @@ private:
 			}
 			return;
 		}
+		// A UTF-8 sequence: its first byte says how many follow.
+		utf8_left_ = byte >= 0xc2 && byte <= 0xdf   ? 1
+			     : byte >= 0xe0 && byte <= 0xef ? 2
+			     : byte >= 0xf0 && byte <= 0xf4 ? 3
+			     : (byte & 0xc0U) == 0x80 && utf8_left_ > 0 ? utf8_left_ - 1
+									  : 0;
 		if (byte == esc) {
 			escape_ = Escape::after_escape;
 			return;
@@ -210,6 +217,7 @@ private:
 	bool parameters_mark_a_paste_ = false; // and they are those of a paste's mark
 	bool in_paste_ = false;
 	std::size_t paste_matched_ = 0; // bytes of the end mark seen so far
+	int utf8_left_ = 0;             // bytes of a UTF-8 sequence still to come
 };
 
 // When the result went into a pipe (`bin2dec | cat`), whatever reads it

@@ -1,6 +1,7 @@
 // Input that cannot be read and output that cannot be written are failures:
 // the dialogue goes on as far as it can, then status 1 and one line on
 // standard error, not a silent 0.  The end of input is not a failure.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,17 @@ TEST_P(IoError, IsReportedWithStatusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Io, IoError, testing::ValuesIn(cases_for_this_program()), table::RowName());
+
+// Output into a pipe whose reader has gone (`bin2dec | true`) ends the
+// program by SIGPIPE, as it ends cat and any filter, with nothing said:
+// the pipeline's reader chose to stop.  Windows has no such signal.
+TEST(Io, APipeNobodyReadsEndsItAsItEndsAFilter)
+{
+	if (program_is_windows())
+		GTEST_SKIP() << "no SIGPIPE on Windows";
+	const Outcome run = run_program("1 0 1 0 1 0 1 0\n", Stdout::pipe_nobody_reads);
+	EXPECT_EQ(run.err, "");
+	EXPECT_EQ(run.ended_by, SIGPIPE);
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -68,6 +69,9 @@ Outcome run_program(const std::string &input, Stdout stdout_to, Stdin stdin_from
 		throw std::runtime_error("cannot write the input file");
 	std::rewind(in.get());
 
+	int pipe_ends[2] = {-1, -1};
+	if (stdout_to == Stdout::pipe_nobody_reads && pipe(pipe_ends) != 0)
+		throw std::runtime_error("cannot make a pipe");
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	switch (stdin_from) {
@@ -91,6 +95,10 @@ Outcome run_program(const std::string &input, Stdout stdout_to, Stdin stdin_from
 	case Stdout::closed:
 		posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
 		break;
+	case Stdout::pipe_nobody_reads:
+		close(pipe_ends[0]);
+		posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+		break;
 	}
 	posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
 
@@ -99,9 +107,21 @@ Outcome run_program(const std::string &input, Stdout stdout_to, Stdin stdin_from
 	std::transform(command.begin(), command.end(), argv.begin(),
 		       [](std::string &word) { return word.data(); });
 
+	// SIGPIPE as a shell gives it, whatever the test runner does with it.
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	sigset_t defaults;
+	sigemptyset(&defaults);
+	sigaddset(&defaults, SIGPIPE);
+	posix_spawnattr_setsigdefault(&attributes, &defaults);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
 	pid_t pid;
-	int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+	int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
 	posix_spawn_file_actions_destroy(&actions);
+	posix_spawnattr_destroy(&attributes);
+	if (pipe_ends[1] >= 0)
+		close(pipe_ends[1]);
 	if (spawned != 0)
 		throw std::runtime_error("cannot start " + command[0]);
 
@@ -111,8 +131,8 @@ Outcome run_program(const std::string &input, Stdout stdout_to, Stdin stdin_from
 		;
 	if (waited != pid)
 		throw std::runtime_error("cannot wait for " + command[0]);
-	return {contents(out.get()), contents(err.get()),
-		WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+	return {contents(out.get()), contents(err.get()), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+		WIFSIGNALED(status) ? WTERMSIG(status) : 0};
 }
 
 std::string dialogue::written(const std::string &value)

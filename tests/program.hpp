@@ -14,12 +14,14 @@ std::vector<std::string> program_command();
 bool program_is_windows();
 
 enum class Stdin { file, directory, closed };
-enum class Stdout { captured, dev_full, closed };
+// A pipe nobody reads: its reader has gone before the program writes.
+enum class Stdout { captured, dev_full, closed, pipe_nobody_reads };
 
 struct Outcome {
 	std::string out;
 	std::string err;
-	int exit_status; // -1 if the program did not exit normally
+	int exit_status;  // -1 if the program did not exit normally
+	int ended_by = 0; // the signal that ended it, if one did
 };
 
 // Runs the program to its end with `input` as its whole standard input

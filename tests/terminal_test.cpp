@@ -79,6 +79,7 @@ std::vector<Keys> key_presses()
 		{{"F5"}, {"\x1b[15~"}, 0},
 		{{"EscapeSequenceInTwoPieces"}, {"\x1b", "[A"}, 50},
 		{{"EscapeSequenceSlowerThanTheQuiet"}, {"\x1b", "[", "A"}, 150},
+		{{"KeyOfTwoUtf8BytesSlowerThanTheQuiet"}, {"\xc3", "\xa9"}, 150},
 		{{"PasteOf6000Bytes"}, paste_of_commands(), 0},
 	};
 }

@@ -243,6 +243,11 @@ std::vector<Bursts> bursts()
 		{{"MarkedPasteEndedInPieces"}, {{"\x1b[200~ls\r\x1b[2", 0}, {"01~", 150}}, 150 + quiet},
 		{{"MarkedPasteOfEscapes"}, {{"\x1b[200~\x1b[A\x1b[201\x1b\x1b[20", 0}}, stall},
 		{{"MarkedPasteThenAKeyHeld"}, {{"\x1b[200~ls\x1b[201~", 3000}, {"a", 3050}, {"a", 3100}}, 3100 + quiet},
+		{{"KeyOfTwoBytes"}, {{"\xc3\xa9", 0}}, quiet},
+		{{"KeyOfTwoBytesBegun"}, {{"\xc3", 0}}, bound},
+		{{"KeyOfTwoBytesSlowerThanTheQuiet"}, {{"\xc3", 0}, {"\xa9", 150}}, 150 + quiet},
+		{{"KeyOfFourBytesNotEndedAtTheBound"}, {{"\xf0\x9f", 0}, {"\x98", 300}}, bound},
+		{{"StrayContinuationByte"}, {{"\xa9", 0}}, quiet},
 		{{"NotAPasteMark"}, {{"\x1b[2000~", 0}}, quiet},
 		{{"NotAPasteMarkEither"}, {{"\x1b[1200~", 0}}, quiet},
 	};
