@@ -101,6 +101,11 @@ async function unansweredScript() {
 	return {tag: `<script async src="${server.url}counter.js"></script>`, stop: server.stop};
 }
 
+// A school's intranet, as a host name of its own that the browsers
+// launch() starts take for this machine: http:// there is no secure
+// context, as it is not on 127.0.0.1.
+const intranet = 'ecole.lan';
+
 // The browser at EXECUTABLE (Chromium or Firefox, told by its name),
 // headless, with a new profile that close() removes.  Chromium is kept
 // from the network it would reach for by itself.  options: display, an X
@@ -116,7 +121,9 @@ async function launch(executable, {display = null, env = {}, args = []} = {}) {
 		userDataDir: profile,
 		env: {...process.env, ...(display === null ? {} : {DISPLAY: display}), ...env},
 		args: [...(firefox ? [] : ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-			'--disable-component-update', '--disable-sync', '--no-first-run']), ...args],
+			'--disable-component-update', '--disable-sync', '--no-first-run',
+			`--host-resolver-rules=MAP ${intranet} 127.0.0.1`]), ...args],
+		extraPrefsFirefox: {'network.dns.localDomains': intranet},
 	});
 	return {
 		browser,
@@ -186,4 +193,4 @@ function runScript(main) {
 	});
 }
 
-module.exports = {serve, unansweredScript, launch, start, stop, xServer, cases, runScript};
+module.exports = {serve, unansweredScript, intranet, launch, start, stop, xServer, cases, runScript};

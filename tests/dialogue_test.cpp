@@ -89,6 +89,9 @@ std::vector<Case> cases()
 	{{"NumberEndsWithBlock"}, std::string(block - 2, ' ') + "10 1 0 1 0 1 0 1\n", "1365"},
 	{{"LongNumberAcrossBlocks"}, std::string(block + 10, '0') + "1 1 1 1 1 1 1 1\n", "255"},
 	{{"LetterAfterBlock"}, "1 1 " + std::string(block - 4, ' ') + "x 1\n", "192"},
+	// A number of 8 MB of digits (a paste), too large for any cell,
+	// whatever memory the library takes to read it.
+	{{"NumberOf8Megabytes"}, std::string(std::size_t{8} << 20U, '9') + " 1\n", "0"},
 	};
 }
 

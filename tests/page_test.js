@@ -12,7 +12,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, unansweredScript, launch, runScript} = require('./browser.js');
+const {serve, unansweredScript, intranet, launch, runScript} = require('./browser.js');
 const {prompt, label, hint} = require('./dialogue.js');
 const {texts, fill, ended, promptSaid, cellCases, expect, sleep, overflow, transcriptOf,
 	transcriptEndingWith: transcriptEndingWithLast, runCases} = require('./page_cases.js');
@@ -143,8 +143,9 @@ async function main() {
 			await run(page, url);
 			// Whatever was typed or printed, the transcript is lines of
 			// text only, but for the signs it says in words: each one a
-			// character, in an element of its own.
-			if (options.javaScript !== false)
+			// character, in an element of its own (unless a translator
+			// came by).
+			if (options.javaScript !== false && !options.translated)
 				expect('what the transcript holds but lines of text', await page.$eval('#transcript', (t) =>
 					[...t.children].filter((line) => line.tagName !== 'DIV' || [...line.children].some((sign) =>
 						sign.outerHTML !== `<span class="said" data-said="${sign.dataset.said}"><span aria-hidden="true">` +
@@ -273,14 +274,31 @@ async function main() {
 	// gone, at most 3000 kept, or their end where they are too long); the
 	// end line keeps the answer in it, and the next run answers as any.
 	// Rows: a megabyte, one line after another; lines just short of the
-	// bound, which the answer and the end line take past it; one line of
-	// 200 000 characters.
+	// bound, which the answer and the end line take past it, and the same
+	// where a translator has put each text of the transcript in <font>s of
+	// its own, as Chrome's does (one that does not keep to translate="no");
+	// one line of 200 000 characters.
 	const line = '1 0 1 0 1 0 1 0';
 	const bigPastes = [
 		{name: 'Megabyte', text: `${line}\n`.repeat(1024 * 1024 / (line.length + 1)), kept: 3000},
 		{name: 'LinesJustShortOfTheBound', text: `${line}\n`.repeat(2997), kept: 3000},
+		{name: 'TranslatedLinesJustShortOfTheBound', text: `${line}\n`.repeat(2997), kept: 3000, translated: true},
 		{name: 'OneLongLine', text: `${line} ${'1 '.repeat(100000)}\n`},
 	];
+	const translateTheTranscript = () => {
+		const wrap = (node) => {
+			const outer = document.createElement('font');
+			const inner = outer.appendChild(document.createElement('font'));
+			node.replaceWith(outer);
+			inner.append(node);
+		};
+		new MutationObserver((changes) => changes.forEach((change) => change.addedNodes.forEach((added) => {
+			if (added.nodeType === Node.TEXT_NODE)
+				wrap(added);
+			else if (added.nodeName !== 'FONT')
+				[...added.childNodes].filter((child) => child.nodeType === Node.TEXT_NODE).forEach(wrap);
+		}))).observe(document.getElementById('transcript'), {childList: true, subtree: true});
+	};
 	// The transcript's lines: how many (where the row says), the last, and
 	// whether its characters are within the bound.
 	const transcriptEnd = async (page, last, kept) => {
@@ -292,6 +310,8 @@ async function main() {
 	for (const paste of bigPastes) {
 		await check(`${paste.name}Paste`, async (page) => {
 			await transcriptEndingWith(page, prompt);
+			if (paste.translated)
+				await page.evaluate(translateTheTranscript);
 			let start = Date.now();
 			await pasteText(page, paste.text);
 			await page.waitForFunction((text) => document.getElementById('transcript').textContent.endsWith(text),
@@ -309,7 +329,7 @@ async function main() {
 			await pressKey(page, 'Enter');
 			await transcriptEndingWith(page, prompt);
 			console.log(`  the key, then the next run's prompt, ${Date.now() - start} ms`);
-		});
+		}, {translated: paste.translated});
 	}
 
 	// Enter held down once the program has ended runs it again once, and
@@ -346,6 +366,40 @@ async function main() {
 			}), {edge: true});
 		});
 	}
+
+	// Printed, as a teacher prints a pupil's ten runs: every run on paper
+	// (its value, and the sum's), the table and its sum on one page, all
+	// of it black.  Read back from the PDF by poppler's pdftotext and
+	// pdftohtml.
+	await check('Printed', async (page) => {
+		const runs = 10;
+		for (let run = 0; run < runs; run++) {
+			await transcriptEndingWith(page, prompt);
+			await page.keyboard.type('1 1 1 1 1 1 1 1', {delay: 5});
+			await pressKey(page, 'Enter');
+			await transcriptEndingWith(page, hint);
+			if (run < runs - 1) {
+				await pressKey(page, 'q');
+				await transcriptEndingWith(page, ended);
+				await pressKey(page, 'Enter');
+			}
+		}
+		await page.waitForSelector('#sum .shown');
+		const pdf = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-print-')), 'printed.pdf');
+		fs.writeFileSync(pdf, await page.pdf({format: 'A4'}));
+		const poppler = (tool, ...args) => require('child_process').execFileSync(tool, [...args, pdf, '-'],
+			{encoding: 'utf8'});
+		const pages = poppler('pdftotext', '-layout').split('\f');
+		const printed = pages.join('\n');
+		const count = (text) => printed.split(text).length - 1;
+		const sumsPage = pages.findIndex((text) => text.includes('= 255'));
+		const colours = [...new Set([...poppler('pdftohtml', '-xml', '-i', '-q').matchAll(/color="([^"]*)"/g)]
+			.map((found) => found[1]))];
+		fs.rmSync(path.dirname(pdf), {recursive: true});
+		expect('what is on paper', {labels: count(label), values: count('255'),
+			tableBesideItsSum: sumsPage >= 0 && pages[sumsPage].includes(texts.cellsCaption), colours},
+		{labels: runs, values: runs + 1, tableBesideItsSum: true, colours: ['#000000']});
+	});
 
 	// From 200 px wide up, nothing is cut off and nothing scrolls sideways.
 	await check('NarrowestWidth', async (page) => {
@@ -645,6 +699,20 @@ async function main() {
 			expect('transcript offline', await transcriptEndingWith(page, hint),
 				[prompt, '1 0 1 0 1 0 1 0', label, '170', hint]);
 		}, {url: own.url + 'index.html'});
+	}
+
+	if (server) {
+		// On a school's intranet, plain http:// from another computer: the
+		// program runs, and the page says why it cannot work offline there
+		// and what the host can do.
+		const [, port] = server.url.match(/:(\d+)\/$/);
+		await check('PlainHttpIntranetSaysOfflineIsOff', async (page) => {
+			await transcriptEndingWith(page, prompt);
+			await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 5});
+			await pressKey(page, 'Enter');
+			expect('transcript', await transcriptEndingWith(page, hint), [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]);
+			expect('the status', await page.$eval('#status', (status) => status.textContent), texts.offlineNeedsASecurePage);
+		}, {url: `http://${intranet}:${port}/index.html`});
 	}
 
 	await close();

@@ -138,22 +138,28 @@ window.bin2decPage.console = (function () {
 			for (let line = 0; line < linesOver; line++)
 				cut = text.indexOf('\n', cut) + 1;
 			cut = Math.max(cut, charactersOver);
-			// Cut from its first nodes, rather than written anew: the rest
-			// of it is left as it is laid out.  A sign said in words is
-			// one character, and goes whole.
-			for (let left = cut; left > 0;) {
-				const node = oldest.firstChild;
-				const length = node.textContent.length;
-				if (length <= left) {
-					left -= length;
-					node.remove();
-				} else {
-					node.deleteData(0, left);
-					left = 0;
-				}
-			}
+			cutStart(oldest, cut);
 			lines -= count - linesOf(oldest);
 			characters -= cut;
+		}
+	}
+
+	// The first COUNT characters of ELEMENT's text cut from its first
+	// nodes, rather than written anew: the rest of it is left as it is
+	// laid out.  A node is an element where a translator wrapped the text
+	// (Chrome's puts it in <font>s) or a sign said in words, one character
+	// that goes whole.
+	function cutStart(element, count) {
+		for (let left = count; left > 0;) {
+			const node = element.firstChild;
+			const length = node.textContent.length;
+			if (length <= left)
+				node.remove();
+			else if (node.nodeType === Node.TEXT_NODE)
+				node.deleteData(0, left);
+			else
+				cutStart(node, left);
+			left -= Math.min(length, left);
 		}
 	}
 

@@ -6,13 +6,22 @@
 'use strict';
 window.bin2decPage = window.bin2decPage || {};
 window.bin2decPage.updates = (function () {
-	const {texts: {otherPagesOpen, notKeptOffline, updateButton: updateButtonsName}, fill} = window.bin2decPage;
+	const {texts: {otherPagesOpen, notKeptOffline, offlineNeedsASecurePage, updateButton: updateButtonsName}, fill} =
+		window.bin2decPage;
 	const updateButton = document.getElementById('update');
 
 	// Calls offered() once a new version is there, and say(text) for what
 	// the status should say of it, or of this version's offline use.
 	function watch(offered, say) {
-		if (window.location.protocol === 'file:' || !('serviceWorker' in navigator))
+		if (window.location.protocol === 'file:')
+			return;
+		// Browsers give workers only to secure pages: plain http:// from
+		// another computer (a school's intranet) is not one.
+		if (!window.isSecureContext) {
+			say(offlineNeedsASecurePage);
+			return;
+		}
+		if (!('serviceWorker' in navigator))
 			return;
 		const manifest = document.createElement('link');
 		manifest.rel = 'manifest';

@@ -34,13 +34,16 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json "[\"${can_wait}\"]\n")
 # it), no exception handling (nothing is caught; a throw aborts), the
 # smallest allocator, no file system (standard output goes straight to the
 # page), the browsers' own UTF-8 decoder, no eval (the page forbids it),
-# and of the module's options only those its hosts give.  main is started
-# by whoever runs it, who takes its status once it is done.
+# and of the module's options only those its hosts give.  Its memory
+# grows as the native program's does: libc++ gathers a number's digits
+# before it converts them, and a paste may be one number of megabytes.
+# main is started by whoever runs it, who takes its status once it is
+# done.
 set(web_options -Oz -g0 -flto -fno-exceptions)
 target_compile_options(bin2dec PRIVATE ${web_options})
 target_link_options(bin2dec PRIVATE ${web_options}
 	-sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_CURRENT_BINARY_DIR}/can-wait.json
-	-sMALLOC=emmalloc -sFILESYSTEM=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
+	-sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH -sFILESYSTEM=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0
 	-sMODULARIZE -sEXPORT_NAME=bin2dec -sENVIRONMENT=web,node
 	-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,wasmBinary]
 	-sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main,_bin2dec_cells -sEXPORTED_RUNTIME_METHODS=ccall)
