@@ -292,11 +292,12 @@ async function main() {
 			node.replaceWith(outer);
 			inner.append(node);
 		};
+		const unwrapped = (node) => node.nodeType === Node.TEXT_NODE && node.parentNode.nodeName !== 'FONT';
 		new MutationObserver((changes) => changes.forEach((change) => change.addedNodes.forEach((added) => {
-			if (added.nodeType === Node.TEXT_NODE)
+			if (unwrapped(added))
 				wrap(added);
 			else if (added.nodeName !== 'FONT')
-				[...added.childNodes].filter((child) => child.nodeType === Node.TEXT_NODE).forEach(wrap);
+				[...added.childNodes].filter(unwrapped).forEach(wrap);
 		}))).observe(document.getElementById('transcript'), {childList: true, subtree: true});
 	};
 	// The transcript's lines: how many (where the row says), the last, and
@@ -387,17 +388,17 @@ async function main() {
 		await page.waitForSelector('#sum .shown');
 		const pdf = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-print-')), 'printed.pdf');
 		fs.writeFileSync(pdf, await page.pdf({format: 'A4'}));
-		const poppler = (tool, ...args) => require('child_process').execFileSync(tool, [...args, pdf, '-'],
-			{encoding: 'utf8'});
-		const pages = poppler('pdftotext', '-layout').split('\f');
+		const poppler = (tool, ...args) => require('child_process').execFileSync(tool, args, {encoding: 'utf8'});
+		// As its reader reads it: no ligature, no-break spaces as spaces.
+		const pages = poppler('pdftotext', '-layout', pdf, '-').normalize('NFKC').split('\f');
 		const printed = pages.join('\n');
 		const count = (text) => printed.split(text).length - 1;
 		const sumsPage = pages.findIndex((text) => text.includes('= 255'));
-		const colours = [...new Set([...poppler('pdftohtml', '-xml', '-i', '-q').matchAll(/color="([^"]*)"/g)]
+		const colours = [...new Set([...poppler('pdftohtml', '-xml', '-i', '-q', '-stdout', pdf).matchAll(/color="([^"]*)"/g)]
 			.map((found) => found[1]))];
 		fs.rmSync(path.dirname(pdf), {recursive: true});
 		expect('what is on paper', {labels: count(label), values: count('255'),
-			tableBesideItsSum: sumsPage >= 0 && pages[sumsPage].includes(texts.cellsCaption), colours},
+			tableBesideItsSum: sumsPage >= 0 && pages[sumsPage].includes(texts.cellsCaption.normalize('NFKC')), colours},
 		{labels: runs, values: runs + 1, tableBesideItsSum: true, colours: ['#000000']});
 	});
 
