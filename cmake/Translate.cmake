@@ -112,7 +112,8 @@ function(bin2dec_translate format master language output)
 	bin2dec_untranslated(${format} ${master} ${po} left)
 	if(left)
 		message(FATAL_ERROR "The ${language} translation of ${master} is behind the English: "
-			"bring ${po} up to date (po4a-updatepo -f ${format} -m ${master} -p ${po} -M UTF-8 --msgmerge-opt --no-wrap) and translate "
+			"bring ${po} up to date (po4a-updatepo -f ${format} -m ${master} -p ${po} -M UTF-8 --msgmerge-opt --no-wrap, "
+			"then sed -i '/^\"POT-Creation-Date: /d' ${po}) and translate "
 			"these paragraphs, changed or added since:\n${left}")
 	endif()
 	set_property(GLOBAL APPEND PROPERTY BIN2DEC_TRANSLATED "${format}:${language}:${master}")
@@ -227,7 +228,7 @@ function(bin2dec_translate_entries entry metainfo entry_output metainfo_output)
 			message(FATAL_ERROR "The ${language} translation of the menu entry and the metainfo is behind the English: "
 				"bring ${po} up to date (xgettext --no-wrap --keyword= --keyword=GenericName --keyword=Comment "
 				"--keyword=Keywords -o english.pot ${entry} ${english}, then "
-				"msgmerge --no-wrap --update ${po} english.pot) and translate "
+				"msgmerge --no-wrap --update ${po} english.pot, then sed -i '/^\"POT-Creation-Date: /d' ${po}) and translate "
 				"these strings, changed or added since:\n${left}")
 		endif()
 		set_property(GLOBAL APPEND PROPERTY BIN2DEC_TRANSLATED "gettext:${language}:${entry}:${english}")

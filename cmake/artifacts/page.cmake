@@ -12,7 +12,8 @@
 # opened from file://), what makes it an app that works offline over HTTP
 # (manifest.webmanifest, the worker sw.js, the icon as SVG and as PNGs
 # made from it), a README in English and in each of BIN2DEC_LANGUAGES
-# (README.txt, LISEZMOI.txt) and the licence, in one folder of a zip, to open
+# (README.txt, LISEZMOI.txt, written for Notepad, since teachers unpack
+# the zip on Windows too) and the licence, in one folder of a zip, to open
 # as it is or to put on any web server.  Its Content-Security-Policy lets
 # it load nothing but its own files.  Over HTTP(S) the page links its
 # manifest and registers its worker; from file:// it does neither.  Its
