@@ -95,8 +95,8 @@ man)
 			NR > 1 && prev ~ /^ / && bold_end(prev) && bold_start($0) { print prev; print $0 }
 			{ prev = $0 }' "$work/bold" | sed "s/.$backspace//g" > "$work/cut"
 		test ! -s "$work/cut" || fail "$at: a command cut:" "$(cat "$work/cut")"
-		breaks "$work/page" | LC_ALL=C.UTF-8 grep -E '[0-9][‐-]?\|(bits?|octets?|bytes?|secondes?|seconds?)\b' > "$work/cut" ||
-			true
+		breaks "$work/page" | LC_ALL=C.UTF-8 grep -E '[0-9][‐-]?\|(bits?|octets?|bytes?|secondes?|seconds?)([^[:alpha:]]|$)' \
+			> "$work/cut" || true
 		test ! -s "$work/cut" || fail "$at: a number cut from its unit:" "$(cat "$work/cut")"
 		if [ "$language" != en ]; then
 			# groff marks a cut of its own with U+2010, a hyphen of the
@@ -125,7 +125,9 @@ text)
 	# Each example of eight digits, copied into the program: the value
 	# the text shows after the label is the program's.
 	shown=$(sed -n "/^ *$label\$/{n;s/^ *//;p;}" "$work/text")
-	grep -oE "[0-9](( |$no_break_space)[0-9]){7}" "$work/text" > "$work/examples" || fail "$text: no example of eight digits"
+	awk -v space="( |$no_break_space)" 'BEGIN { digits = "[0-9]"; for (n = 0; n < 7; n++) digits = digits space "[0-9]" }
+		match($0, digits) { print substr($0, RSTART, RLENGTH) }' "$work/text" > "$work/examples"
+	test -s "$work/examples" || fail "$text: no example of eight digits"
 	while read -r digits; do
 		value=$(printf '%s\n' "$digits" | "$program" | tail -n 1)
 		[ "$value" = "$shown" ] || fail "$text: its example \"$digits\" gives $value, not $shown"
