@@ -74,11 +74,14 @@ window.bin2decPage.cells = (function () {
 		show();
 		sumLine.replaceChildren();
 		wrappedLine.replaceChildren();
-		wrappedLine.hidden = true;
 	}
 
 	// The sum as its terms; where it does not fit in 32 bits, the exact sum
 	// and the value the program keeps, which differ by a multiple of 2^32.
+	// The note's line is always there, empty but for a note: a line shown
+	// would be an object added to the live region, which Orca takes for a
+	// region of no politeness and says before the lines still waiting in
+	// the transcript's.
 	function showSum(cells) {
 		show(cells);
 		const nombre = cells[8];
@@ -102,7 +105,6 @@ window.bin2decPage.cells = (function () {
 				});
 			};
 			write(wrappedLine, note(inProse, inProse), note(spoken, spokenCount));
-			wrappedLine.hidden = false;
 		}
 	}
 

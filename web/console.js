@@ -30,7 +30,12 @@ window.bin2decPage.console = (function () {
 	let lines = 0;
 	let characters = 0;
 	let framing = false;
-	let afterwards = []; // what waits for the frame after the next addition
+	let afterwards = []; // what waits for the next addition to be heard first
+	// A screen reader takes the changes that come within some tens of
+	// milliseconds in an order of its own (Orca's event queue put a line
+	// of the transcript after a change elsewhere that came a frame later):
+	// what comes this long after them is heard after them.
+	const heardFirstMs = 250;
 	const linesOf = (element) => element.textContent.split('\n').length;
 
 	// TEXT as the transcript holds it: as text, but for the signs a screen
@@ -73,13 +78,13 @@ window.bin2decPage.console = (function () {
 			const waiting = afterwards;
 			afterwards = [];
 			if (waiting.length > 0)
-				window.requestAnimationFrame(() => waiting.forEach((then) => then()));
+				window.setTimeout(() => waiting.forEach((then) => then()), heardFirstMs);
 		});
 	}
 
-	// Calls THEN a frame after what is written now is in the transcript:
-	// a screen reader told of a change elsewhere then hears it after
-	// those lines, not before them.
+	// Calls THEN once what is written now is in the transcript, and has
+	// had time to be heard first (heardFirstMs): a screen reader told of a
+	// change elsewhere then hears it after those lines, not before them.
 	function afterShown(then) {
 		if (framing)
 			afterwards.push(then);
