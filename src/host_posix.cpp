@@ -7,13 +7,14 @@
 // started it is gone first.
 //
 // As in readpassphrase, a signal handler only notes the signal, and one
-// loop (wait_for_key) acts on it and on everything else that happens, by
-// one table of what each event does in each of the wait's states
-// (on_event).  The sleep (sleep_until) only says what woke it.  The
-// signals the wait catches are blocked except while it sleeps in pselect,
-// so that none can come between a check and what follows it, and one that
-// comes while it sleeps wakes it at once.  Its rules (which settings, how
-// long a burst lasts) are pure functions, in wait_rules.hpp.
+// loop (wait_for_key) acts on it and on everything else that happens, one
+// event at a time, by one table of what each event does before the key
+// and in its burst (wait_rules::on_event).  The sleep (sleep_until) only
+// says what woke it.  The signals the wait catches are blocked except
+// while it sleeps in pselect, so that none can come between a check and
+// what follows it, and one that comes while it sleeps wakes it at once.
+// Its rules (which settings, how long a burst lasts, when the hint is
+// shown again) are pure functions, in wait_rules.hpp.
 //
 // What the wait promises, the function that keeps each promise, and the
 // tests that show it, by the name of their table or test
@@ -26,14 +27,14 @@
 //   KeyPress, MarkedPaste, KeyBurst;
 // - the terminal is asked to mark pastes while the wait holds it, and
 //   only then, where its name does not say it cannot take the request:
-//   take_terminal, give_terminal_back; StopsMarkingPastes,
-//   TerminalTakingNoRequests;
+//   take_terminal, give_terminal_back, takes_requests;
+//   StopsMarkingPastes, TerminalTakingNoRequests, TerminalNames;
 // - a stop or an end that comes during the burst waits for its end:
-//   on_event; SignalDuringAPaste;
+//   wait_rules::on_event; SignalDuringAPaste, OnEvent;
 // - what is left of the burst at its bound is flushed, not left for the
 //   shell: finish; RestOfABurstAtItsBoundIsFlushed;
 // - a signal that ends the program finds the terminal given back, and
-//   ends it as it would have: end_with; EndingSignal;
+//   ends it as it would have: take_its_course; EndingSignal;
 // - a stop (SIGTSTP, SIGTTIN, SIGTTOU) gives the terminal back until the
 //   program is continued, and then the hint is shown again, for every
 //   stop: stop, come_back; StopSignal, StoppedAgainGivesTheTerminalBackAgain;
@@ -41,23 +42,25 @@
 //   those taken first, with whatever was changed on top of the wait's own
 //   mode meanwhile, whatever VTIME the terminal had before:
 //   settings_to_give_back; ContinuedInForeground, SettingsToGiveBack;
-// - a storm of continues with no stop shows the hint once: come_back;
-//   StormOfContinuesHoldsNeitherTheWaitNorTheScreen;
+// - a storm of continues with no stop shows the hint once: come_back,
+//   shows_the_hint_again; StormOfContinuesHoldsNeitherTheWaitNorTheScreen,
+//   HintAgain;
 // - in the background, the terminal is the shell's, and the program stops
-//   as a reader of it would: on_event, stop_as_a_reader;
-//   ContinuedInBackground;
+//   as a reader of it would: wait_rules::on_event, wait_for_key;
+//   ContinuedInBackground, OnEvent;
 // - where the system drops a stop (a process group that nothing can
 //   continue), the wait takes the terminal again in the foreground, and
 //   ends in the background, where it cannot read: stop; StopDropped;
-// - once whoever started the program is gone, the wait ends: on_event,
+// - once whoever started the program is gone, the wait ends:
 //   sleep_until, starter_gone_signal; StarterGone;
 // - on its way out, from the background too, the program gives back a
 //   terminal still exactly in its one-key mode: give_terminal_back;
 //   StarterGone, EndedInTheBackground, StopDropped, FromTheBackground;
 // - a terminal that is not the program's own is left as it is, its
 //   line's burst taken with it, and let go of once whoever started the
-//   program no longer waits for it there: wait_for_a_line, starter_waits;
-//   LeavesATerminalNotItsOwnAsItIs, NotItsOwnPaste,
+//   program no longer waits for it there: wait_at_the_terminal,
+//   starter_waits, process_terminal_from; LeavesATerminalNotItsOwnAsItIs,
+//   NotItsOwnPaste, ProcessTerminal,
 //   ATerminalNotItsOwnIsLeftWhenItsStarterIsGone,
 //   NotItsOwnWithItsStarterGoneFirst;
 // - the result that went through a pipe comes before the hint, at once
@@ -70,11 +73,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <algorithm>
 #include <initializer_list>
-#include <iterator>
 #include <string_view>
 
 #include <fcntl.h>
@@ -97,15 +97,9 @@
 namespace {
 
 using wait_rules::Burst;
+using wait_rules::Event;
 using wait_rules::Held;
-
-// SIGSTOP cannot be caught, so a program continued after it cannot tell
-// that it was stopped, unless the terminal was changed meanwhile.  No
-// person can stop a program and bring it back within a second, so a
-// continue that comes sooner after the hint, with the terminal untouched,
-// did not let anything else write to the screen: the hint is not shown
-// again, however many such continues come.
-constexpr long hint_again_after_ms = 1000;
+using wait_rules::Step;
 
 // How often a wait looks whether it still has its terminal: whether the
 // program is still in the foreground (its starter may be gone, and the
@@ -120,7 +114,7 @@ constexpr int pipe_pass_on_ms = 10;
 // Asked of the terminal while the wait holds it: mark each paste, so that
 // it can be taken whole (bracketed paste).  A terminal that does not know
 // the request ignores it; one whose name says it takes no requests (a
-// dumb terminal) is not asked (terminal_takes_requests).
+// dumb terminal) is not asked (wait_rules::takes_requests).
 constexpr std::string_view mark_pastes = "\x1b[?2004h";
 constexpr std::string_view stop_marking_pastes = "\x1b[?2004l";
 
@@ -141,6 +135,7 @@ constexpr int starter_gone_signal = SIGURG;
 // Everything the wait knows.
 struct Wait {
 	int screen = STDOUT_FILENO; // where the hint is shown
+	bool its_own = true;        // the program's controlling terminal
 	bool marks_pastes = false;  // the terminal is asked to mark pastes
 	Held held;                  // the settings set, and those to give back
 	long hint_shown_ms = 0;     // when the hint was last shown (now_ms)
@@ -152,8 +147,8 @@ struct Wait {
 	bool after_the_burst[signal_slots]{}; // came during the key's burst
 };
 
-// The signals noted since the wait last took them, and whether any was:
-// the handler's only way to speak to the loop.
+// The signals noted and not yet acted on, and whether any is: the
+// handler's only way to speak to the loop.
 volatile std::sig_atomic_t noted[signal_slots];
 volatile std::sig_atomic_t any_noted;
 
@@ -161,26 +156,6 @@ void note(int sig)
 {
 	noted[sig] = 1;
 	any_noted = 1;
-}
-
-// The signals noted, taken: the one place that clears what the handler
-// notes.  The signals are blocked here, so none can be noted meanwhile.
-struct Signals {
-	bool came[signal_slots]{};
-};
-
-Signals take_noted()
-{
-	Signals taken;
-	if (any_noted == 0)
-		return taken;
-	any_noted = 0;
-	for (int sig = 1; sig < signal_slots; ++sig)
-		if (noted[sig] != 0) {
-			noted[sig] = 0;
-			taken.came[sig] = true;
-		}
-	return taken;
 }
 
 // Milliseconds on the monotonic clock, which goes on while the program is
@@ -201,20 +176,40 @@ bool in_foreground()
 	return tcgetpgrp(keyboard) == getpgrp();
 }
 
+// Whether whoever started the program still waits for it at the
+// keyboard's terminal: it is still there, and that terminal is its
+// controlling terminal, with its process group in the foreground
+// (`setsid -w bin2dec`).  One that has gone, or that never waited
+// (`setsid bin2dec`, whose child the system or a session's manager
+// adopts), leaves the terminal to the shell.  Where the system does not
+// say what terminal a process has (no /proc, as Linux has it), a starter
+// that is still there and is not the system's first process is taken to
+// wait.
+bool starter_waits()
+{
+	const pid_t parent = getppid();
+	if (parent != starter)
+		return false;
+	char path[64];
+	std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(parent));
+	char line[1024] = "";
+	FILE *stat_file = std::fopen(path, "r");
+	const bool read = stat_file != nullptr && std::fgets(line, sizeof line, stat_file) != nullptr;
+	if (stat_file != nullptr)
+		static_cast<void>(std::fclose(stat_file));
+	wait_rules::ProcessTerminal its;
+	if (!read || !wait_rules::process_terminal_from(line, its))
+		return parent != 1;
+	struct stat keyboard_stat {};
+	return fstat(keyboard, &keyboard_stat) == 0 && its.major_number == major(keyboard_stat.st_rdev) &&
+	       its.minor_number == minor(keyboard_stat.st_rdev) && its.group == its.foreground;
+}
+
 // The hint is a courtesy: if it cannot be shown, the wait goes on all the same.
 void show(int screen, std::string_view text)
 {
 	const ssize_t written = write(screen, text.data(), text.size());
 	static_cast<void>(written);
-}
-
-// A terminal is asked to mark pastes unless its name says it cannot take
-// such requests (a dumb terminal, or none named, as in an editor's shell
-// window), where the request would show as text.
-bool terminal_takes_requests()
-{
-	const char *name = std::getenv("TERM");
-	return name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0;
 }
 
 // The one-key mode set over the settings in force NOW, which are kept to
@@ -253,24 +248,19 @@ void take_terminal(Wait &wait, const termios &now)
 void give_terminal_back(Wait &wait, int when, bool leaving)
 {
 	Held &held = wait.held;
-	if (!held.taken)
-		return;
-	if (in_foreground()) {
-		held.taken = false;
-		tcsetattr(keyboard, when, &held.saved);
-		if (wait.marks_pastes)
-			show(wait.screen, stop_marking_pastes);
-		show(wait.screen, "\n");
-		return;
-	}
-	if (!leaving)
+	const bool foreground = in_foreground();
+	if (!held.taken || (!foreground && !leaving))
 		return;
 	termios now;
-	if (tcgetattr(keyboard, &now) == 0 && wait_rules::gives_back_from_the_background(held, now))
+	if (foreground)
+		tcsetattr(keyboard, when, &held.saved);
+	else if (tcgetattr(keyboard, &now) == 0 && wait_rules::gives_back_from_the_background(held, now))
 		tcsetattr(keyboard, TCSANOW, &held.saved);
 	held.taken = false;
 	if (wait.marks_pastes)
 		show(wait.screen, stop_marking_pastes);
+	if (foreground)
+		show(wait.screen, "\n");
 }
 
 // Lets in the signals that are pending, such as the continue that woke a
@@ -288,86 +278,52 @@ void let_pending_signals_in(const sigset_t &sleeping)
 // the stop (a process group with no shell left to continue it).
 void take_its_course(const Wait &wait, int sig)
 {
-	struct sigaction usual {};
-	usual.sa_handler = SIG_DFL;
-	sigemptyset(&usual.sa_mask);
-	sigaction(sig, &usual, nullptr);
+	static_cast<void>(std::signal(sig, SIG_DFL));
 	static_cast<void>(raise(sig));
-	sigset_t only;
-	sigemptyset(&only);
-	sigaddset(&only, sig);
-	sigprocmask(SIG_UNBLOCK, &only, nullptr); // the signal strikes here
-	sigprocmask(SIG_BLOCK, &only, nullptr);
+	let_pending_signals_in(wait.sleeping); // the signal strikes here
 	sigaction(sig, &wait.ours, nullptr);
-	let_pending_signals_in(wait.sleeping);
 }
-
-// The states of the wait: before the key; in the key's burst; stopped
-// (just continued, with what came meanwhile still to act on); over.
-enum class State { before_key, in_burst, stopped, over };
 
 // Back in the foreground after a stop, the wait's own or a SIGSTOP it
 // could not see but for the continue, it takes the terminal again as it
-// is then, and shows the hint again: the screen holds whatever the shell
-// wrote, and a wait with no word on the screen looks like a hang.  A
-// continue that cannot have come after a person's stop
-// (hint_again_after_ms) leaves all as it is.  Once the key has come, it
-// shows nothing more: whatever the user changed while the program was
-// stopped is what it gives back.
-State come_back(Wait &wait, int)
+// is then, and shows the hint again (shows_the_hint_again): the screen
+// holds whatever the shell wrote, and a wait with no word on the screen
+// looks like a hang.  Once the key has come, it shows nothing more:
+// whatever the user changed while the program was stopped is what it
+// gives back.
+void come_back(Wait &wait)
 {
-	const State state = wait.burst.began() ? State::in_burst : State::before_key;
 	termios now;
 	if (!in_foreground() || tcgetattr(keyboard, &now) != 0)
-		return state;
+		return;
 	Held &held = wait.held;
-	if (wait.burst.began()) {
-		if (held.taken && !wait_rules::same_settings(now, held.one_key))
-			held.saved = wait_rules::settings_to_give_back(held, now);
-		return state;
+	if (!wait.burst.began()) {
+		if (wait_rules::shows_the_hint_again(held, now, now_ms() - wait.hint_shown_ms))
+			take_terminal(wait, now);
+	} else if (held.taken && !wait_rules::same_settings(now, held.one_key)) {
+		held.saved = wait_rules::settings_to_give_back(held, now);
 	}
-	if (held.taken && wait_rules::same_settings(now, held.one_key) &&
-	    now_ms() - wait.hint_shown_ms < hint_again_after_ms)
-		return state;
-	take_terminal(wait, now);
-	return state;
-}
-
-// A signal whose usual course ends the program: the terminal given back,
-// then the program ended by it, as it would have been without the wait.
-State end_with(Wait &wait, int sig)
-{
-	give_terminal_back(wait, TCSANOW, true);
-	take_its_course(wait, sig);
-	return State::over;
 }
 
 // A stop: the terminal given back, the program stopped by the signal it
 // got.  Once it is continued, what came meanwhile is acted on first (the
-// continue, or bash's `kill %1`, which sends TERM, then the continue).
+// continue, or bash's `kill %1`, which sends TERM, then the continue),
+// by the loop.
 // Where the system dropped the stop (a process group that nobody can
 // continue), the program goes on at once: in the foreground it takes the
 // terminal again; in the background it cannot read it, and the wait is
-// over.
-State stop(Wait &wait, int sig)
+// over.  Returns whether the wait goes on.
+bool stop(Wait &wait, int sig)
 {
 	give_terminal_back(wait, TCSANOW, false);
+	any_noted = 0;
 	take_its_course(wait, sig);
 	if (any_noted != 0)
-		return State::stopped;
-	return in_foreground() ? come_back(wait, 0) : State::over;
-}
-
-// In the background before the key, the program stops as a read of the
-// terminal would, with SIGTTIN, until continued in the foreground.  Where
-// whoever started the program ignores that signal, or the system drops
-// the stop, such a read fails, and so does the wait.
-State stop_as_a_reader(Wait &wait, int)
-{
-	struct sigaction ttin {};
-	if (sigaction(SIGTTIN, nullptr, &ttin) != 0 || ttin.sa_handler == SIG_IGN)
-		return State::over;
-	return stop(wait, SIGTTIN);
+		return true;
+	if (!in_foreground())
+		return false;
+	come_back(wait);
+	return true;
 }
 
 // One read of what the keyboard has sent, taken into BURST; false when
@@ -382,97 +338,47 @@ bool read_into(Burst &burst)
 	return true;
 }
 
-State read_into_burst(Wait &wait, int)
-{
-	return read_into(wait.burst) ? State::in_burst : State::over;
-}
-
-// Once the key has come, a stop or an end waits for the end of the burst,
-// so that the rest of a paste is taken and flushed, not left for the
-// shell to run.
-State after_the_burst(Wait &wait, int sig)
-{
-	wait.after_the_burst[sig] = true;
-	return State::in_burst;
-}
-
-template <State next>
-State go_to(Wait &, int)
-{
-	return next;
-}
-
-// What can happen: the keyboard has something to read; the time the
-// state waits for is up; a signal that stops, ends or continues the
-// program came, or one that leaves it alone; the program is not in the
-// foreground; whoever started it is gone; the keyboard cannot be waited
-// on.  The last, signals, is not one event but what the sleep says when
-// signals came: each is an event of its own (act_on_signals).
-enum class Event { input, time_up, stop, end, cont, harmless, background, starter_gone, failed, signals };
-constexpr int event_count = static_cast<int>(Event::signals);
-
-using Action = State (*)(Wait &, int sig);
-
-// What each event does in each state.  Before the key, the time that is
-// up is the one after which the wait looks again whether it still has
-// its terminal; in the burst, its end.  Stopped, the time is up as soon
-// as the wait looks: nothing came, so nothing continued it.  Once the
-// starter is gone, nobody waits for the program, and the shell behind it
-// takes the terminal back: the wait ends, and gives the terminal back
-// even from the background (finish).
-constexpr State before_key = State::before_key;
-constexpr State in_burst = State::in_burst;
-constexpr State over = State::over;
-constexpr Action on_event[][event_count] = {
-	// before the key
-	{read_into_burst, go_to<before_key>, stop, end_with, come_back, go_to<before_key>, stop_as_a_reader,
-	 go_to<over>, go_to<over>},
-	// in the burst
-	{read_into_burst, go_to<over>, after_the_burst, after_the_burst, come_back, go_to<in_burst>, go_to<over>,
-	 go_to<over>, go_to<over>},
-	// stopped
-	{go_to<before_key>, go_to<over>, stop, end_with, come_back, go_to<State::stopped>, stop_as_a_reader,
-	 go_to<over>, go_to<over>},
-};
-
-Action action(State state, Event event)
-{
-	return on_event[static_cast<int>(state)][static_cast<int>(event)];
-}
-
-// The signals that stop a program; a stop is the promise of stop().
-constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-
 Event event_of(int sig)
 {
 	if (sig == SIGCONT)
 		return Event::cont;
-	if (sig == starter_gone_signal)
-		return Event::harmless;
-	if (std::find(std::begin(stop_signals), std::end(stop_signals), sig) != std::end(stop_signals))
+	if (sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU)
 		return Event::stop;
-	return Event::end;
+	return sig == starter_gone_signal ? Event::harmless : Event::end;
 }
 
-// Sleeps until something happens, and says what; decides nothing.  The
-// signals come first, so that an end noted while the program was stopped
-// takes its course before anything else: in the background too, where a
-// signal sent while the program was stopped (bash's `kill %1` sends
-// TERM, then the continue) is let in before the background is told.
-Event sleep_until(const Wait &wait, State state)
+// The next signal noted and not yet acted on, 0 once there is none: the
+// one place that clears what the handler notes (the signals are blocked
+// here, so none can be noted meanwhile).  They come in the order their
+// courses go: an end first, which ends the program (the rest would not
+// matter), then a stop, then a continue.
+int next_signal()
 {
-	if (any_noted != 0)
-		return Event::signals;
-	if (state == State::stopped)
-		return Event::time_up;
-	if (getppid() != starter)
+	for (Event kind : {Event::end, Event::stop, Event::cont, Event::harmless})
+		for (int sig = 1; sig < signal_slots; ++sig)
+			if (noted[sig] != 0 && event_of(sig) == kind) {
+				noted[sig] = 0;
+				return sig;
+			}
+	any_noted = 0;
+	return 0;
+}
+
+// Sleeps until something happens, and says what; decides nothing.  A
+// signal that wakes it is harmless as such: the loop takes it next
+// (next_signal).  In the background, a signal sent while the program was
+// stopped (bash's `kill %1` sends TERM, then the continue) is let in
+// before the background is told.
+Event sleep_until(const Wait &wait)
+{
+	if (getppid() != starter || (!wait.its_own && !starter_waits()))
 		return Event::starter_gone;
-	if (!in_foreground()) {
+	if (wait.its_own && !in_foreground()) {
 		let_pending_signals_in(wait.sleeping);
-		return any_noted != 0 ? Event::signals : Event::background;
+		return any_noted != 0 ? Event::harmless : Event::background;
 	}
 	long left_ms = look_again_ms;
-	if (state == State::in_burst) {
+	if (wait.burst.began()) {
 		left_ms = wait.burst.ends_ms() - now_ms();
 		if (left_ms <= 0)
 			return Event::time_up;
@@ -486,31 +392,52 @@ Event sleep_until(const Wait &wait, State state)
 		return Event::input;
 	if (ready == 0)
 		return Event::time_up;
-	return errno == EINTR ? Event::signals : Event::failed;
+	return errno == EINTR ? Event::harmless : Event::failed;
 }
 
-// The signals taken in the order their courses go: an end first, which
-// ends the program (the rest would not matter), then a stop, then a
-// continue.
-State act_on_signals(Wait &wait, State state)
-{
-	const Signals taken = take_noted();
-	for (Event kind : {Event::end, Event::stop, Event::cont, Event::harmless})
-		for (int sig = 1; sig < signal_slots && state != State::over; ++sig)
-			if (taken.came[sig] && event_of(sig) == kind)
-				state = action(state, kind)(wait, sig);
-	return state;
-}
-
-// The wait, from the hint to the end of the key's burst.
+// The wait, from the hint to the end of the key's burst: one event at a
+// time, each doing what the table says it does (wait_rules::on_event).
 void wait_for_key(Wait &wait)
 {
 	termios now;
-	if (in_foreground() && tcgetattr(keyboard, &now) == 0)
+	if (!wait.its_own)
+		show(wait.screen, pause_hint);
+	else if (in_foreground() && tcgetattr(keyboard, &now) == 0)
 		take_terminal(wait, now);
-	for (State state = State::before_key; state != State::over;) {
-		const Event event = sleep_until(wait, state);
-		state = event == Event::signals ? act_on_signals(wait, state) : action(state, event)(wait, 0);
+	for (;;) {
+		int sig = next_signal();
+		const Event event = sig != 0 ? event_of(sig) : sleep_until(wait);
+		switch (wait_rules::on_event(wait.burst.began(), event)) {
+		case Step::wait_on:
+			break;
+		case Step::read:
+			if (!read_into(wait.burst))
+				return;
+			break;
+		case Step::stop_as_a_reader:
+			// Where whoever started the program ignores SIGTTIN, or
+			// the system drops the stop, a read fails: so does the wait.
+			if (!wait.caught[SIGTTIN])
+				return;
+			sig = SIGTTIN;
+			[[fallthrough]];
+		case Step::stop:
+			if (!stop(wait, sig))
+				return;
+			break;
+		case Step::come_back:
+			come_back(wait);
+			break;
+		case Step::after_the_burst:
+			wait.after_the_burst[sig] = true;
+			break;
+		case Step::end:
+			give_terminal_back(wait, TCSANOW, true);
+			take_its_course(wait, sig);
+			return;
+		case Step::over:
+			return;
+		}
 	}
 }
 
@@ -544,13 +471,16 @@ void catch_signals(Wait &wait)
 }
 
 // The end of the wait: whatever is left of the key's burst is flushed,
-// not left for the shell, with the settings given back (what was typed
-// when no key came, as when the starter is gone, is the shell's); then a
+// not left for the shell, with the settings given back, or alone on a
+// terminal not the program's own (what was typed when no key came, as
+// when the starter is gone, is the shell's); then a
 // stop or an end that came during the burst takes its course, and the
 // signals' actions are put back as they were.
 void finish(Wait &wait)
 {
 	give_terminal_back(wait, wait.burst.began() ? TCSAFLUSH : TCSANOW, true);
+	if (!wait.its_own && wait.burst.began())
+		tcflush(keyboard, TCIFLUSH);
 	for (int sig = 1; sig < signal_slots; ++sig)
 		if (wait.after_the_burst[sig])
 			take_its_course(wait, sig);
@@ -611,115 +541,29 @@ void let_the_pipe_drain()
 	}
 }
 
-// What the system says of a process's terminal, in /proc (Linux): its
-// process group, its controlling terminal (in the kernel's encoding of a
-// device number, 0 for none), and that terminal's foreground group.
-struct ProcessTerminal {
-	long group = 0;
-	long terminal = 0;
-	long foreground = 0;
-};
-
-bool read_process_terminal(pid_t process, ProcessTerminal &found)
-{
-	char path[64];
-	if (std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(process)) >= int{sizeof path})
-		return false;
-	FILE *stat_file = std::fopen(path, "r");
-	if (stat_file == nullptr)
-		return false;
-	char line[1024] = "";
-	const bool read = std::fgets(line, sizeof line, stat_file) != nullptr;
-	static_cast<void>(std::fclose(stat_file));
-	// pid (name) state ppid pgrp session tty_nr tpgid ...: the name may
-	// hold anything, so the fields are counted from its last parenthesis.
-	const char *field = read ? std::strrchr(line, ')') : nullptr;
-	if (field == nullptr || std::strlen(field) < 4)
-		return false;
-	field += 3; // past the state
-	long fields[5] = {}; // ppid pgrp session tty_nr tpgid
-	for (long &number : fields) {
-		char *end = nullptr;
-		number = std::strtol(field, &end, 10);
-		if (end == field)
-			return false;
-		field = end;
-	}
-	found = {fields[1], fields[3], fields[4]};
-	return true;
-}
-
-// Whether whoever started the program still waits for it at the
-// keyboard's terminal: it is still there, and that terminal is its
-// controlling terminal, with its process group in the foreground
-// (`setsid -w bin2dec`).  One that has gone, or that never waited
-// (`setsid bin2dec`, whose child the system or a session's manager
-// adopts), leaves the terminal to the shell.  Where the system does not
-// say what terminal a process has (no /proc), a starter that is still
-// there and is not the system's first process is taken to wait.
-bool starter_waits()
-{
-	const pid_t parent = getppid();
-	if (parent != starter)
-		return false;
-	ProcessTerminal its;
-	if (!read_process_terminal(parent, its))
-		return parent != 1;
-	struct stat keyboard_stat {};
-	if (fstat(keyboard, &keyboard_stat) != 0)
-		return false;
-	const auto device = static_cast<unsigned long>(its.terminal);
-	const unsigned long major_number = (device >> 8U) & 0xfffU;
-	const unsigned long minor_number = (device & 0xffU) | ((device >> 12U) & 0xfff00U);
-	return major_number == major(keyboard_stat.st_rdev) && minor_number == minor(keyboard_stat.st_rdev) &&
-	       its.group == its.foreground;
-}
-
-// A terminal that is not the program's own is left as it is: a line ends
-// the wait, as the terminal's settings have it, and the lines that come in
-// one burst with it are taken too, and what is left of the burst flushed,
-// so that none of a paste reaches the shell.  Its foreground is someone
-// else's, so the wait also ends when whoever started the program no
-// longer waits for it there (starter_waits), before it can take the line
-// the user meant for the shell, or when the terminal hangs up; and where
-// nobody waits for it from the start, the shell has the terminal: it does
-// not wait at all.
-void wait_for_a_line(int screen)
-{
-	if (!starter_waits())
-		return;
-	show(screen, pause_hint);
-	Burst burst;
-	for (;;) {
-		// Before the line, the wait looks again every so often whether
-		// the starter still waits; after it, it waits for the burst's end.
-		const long left_ms = burst.began() ? std::max(burst.ends_ms() - now_ms(), 0L) : look_again_ms;
-		pollfd input{keyboard, POLLIN, 0};
-		const int ready = poll(&input, 1, static_cast<int>(left_ms));
-		if (ready < 0 && errno == EINTR)
-			continue;
-		if (ready <= 0 && burst.began())
-			break;
-		if (ready < 0 || !starter_waits())
-			return;
-		if (ready == 0)
-			continue;
-		if ((input.revents & POLLIN) == 0 || !read_into(burst)) // hung up
-			return;
-	}
-	tcflush(keyboard, TCIFLUSH);
-}
-
-// The wait at the program's own terminal, from the first hint to the
+// The wait at the keyboard's terminal, from the first hint to the
 // settings given back and the signals' actions put back as they were.
 // Only a wait at a terminal pays for its state: with every signal's
 // action kept, it is large enough that merely making room for it on the
 // stack costs a conversion from a pipe a sixth of its instructions.
-void wait_at_its_own_terminal(int screen)
+//
+// A terminal that is not the program's own (after setsid) is left as it
+// is: a line ends the wait, as the terminal's settings have it, and the
+// lines that come in one burst with it are taken too, and what is left of
+// the burst flushed, so that none of a paste reaches the shell.  Its
+// foreground is someone else's, so the wait also ends when whoever
+// started the program no longer waits for it there (starter_waits),
+// before it can take the line the user meant for the shell, or when the
+// terminal hangs up; and where nobody waits for it from the start, the
+// shell has the terminal: it does not wait at all.
+void wait_at_the_terminal(int screen, bool its_own)
 {
+	if (!its_own && !starter_waits())
+		return;
 	Wait wait;
 	wait.screen = screen;
-	wait.marks_pastes = terminal_takes_requests();
+	wait.its_own = its_own;
+	wait.marks_pastes = its_own && wait_rules::takes_requests(std::getenv("TERM"));
 	catch_signals(wait);
 	wait_for_key(wait);
 	finish(wait);
@@ -740,10 +584,7 @@ void host_pause()
 		return;
 	const int screen = open_screen();
 	let_the_pipe_drain();
-	if (tcgetpgrp(keyboard) == -1)
-		wait_for_a_line(screen);
-	else
-		wait_at_its_own_terminal(screen);
+	wait_at_the_terminal(screen, tcgetpgrp(keyboard) != -1);
 	if (screen != STDOUT_FILENO && screen != STDERR_FILENO && screen != keyboard)
 		close(screen);
 }

@@ -1,6 +1,8 @@
 // The closing wait's rules (src/wait_rules.hpp) as tables of cases, with
-// no terminal: the settings the wait sets, those it gives back after what
-// was changed meanwhile, and when a key's burst is over.
+// no terminal and no clock: the settings the wait sets, those it gives
+// back after what was changed meanwhile, when it shows the hint again,
+// which terminals it asks to mark pastes, what it does on each event, when
+// a key's burst is over, and what it reads of a process's terminal.
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 namespace {
 
 using wait_rules::Burst;
+using wait_rules::Event;
 using wait_rules::Held;
+using wait_rules::Step;
 
 // A terminal as a shell leaves it for a command: a line at a time, echoed,
 // Ctrl-C and Ctrl-Z as signals, Ctrl-S and Ctrl-Q as flow control.
@@ -36,6 +40,64 @@ Held taken_from(const termios &before)
 {
 	return {before, wait_rules::one_key_from(before), true};
 }
+
+// Settings are the same when every flag and every control character is;
+// the rest (the line discipline, the speeds kept apart from the flags)
+// is not the wait's.
+enum class Field { none, input, output, control, local, interrupt_key, vtime, line_discipline };
+
+struct Compared : table::Row {
+	Field changed;
+	bool same;
+};
+
+class SameSettings : public testing::TestWithParam<Compared> {};
+
+TEST_P(SameSettings, ComparesEveryFlagAndControlCharacter)
+{
+	const termios before = usual();
+	termios now = before;
+	switch (GetParam().changed) {
+	case Field::none:
+		break;
+	case Field::input:
+		now.c_iflag &= ~static_cast<tcflag_t>(IXON);
+		break;
+	case Field::output:
+		now.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+		break;
+	case Field::control:
+		now.c_cflag |= PARENB;
+		break;
+	case Field::local:
+		now.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+		break;
+	case Field::interrupt_key:
+		now.c_cc[VINTR] = 030;
+		break;
+	case Field::vtime:
+		now.c_cc[VTIME] = 1;
+		break;
+	case Field::line_discipline:
+		now.c_line = 1;
+		break;
+	}
+	EXPECT_EQ(wait_rules::same_settings(before, now), GetParam().same);
+	EXPECT_EQ(wait_rules::same_settings(now, before), GetParam().same);
+}
+
+const Compared compared[] = {
+	{{"Identical"}, Field::none, true},
+	{{"InputFlag"}, Field::input, false},
+	{{"OutputFlag"}, Field::output, false},
+	{{"ControlFlag"}, Field::control, false},
+	{{"LocalFlag"}, Field::local, false},
+	{{"InterruptKey"}, Field::interrupt_key, false},
+	{{"TheMark"}, Field::vtime, false},
+	{{"LineDiscipline"}, Field::line_discipline, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaitRules, SameSettings, testing::ValuesIn(compared), table::RowName());
 
 struct OneKey : table::Row {
 	cc_t vtime;      // the terminal's, before the wait
@@ -193,6 +255,95 @@ const Background backgrounds[] = {
 
 INSTANTIATE_TEST_SUITE_P(WaitRules, FromTheBackground, testing::ValuesIn(backgrounds), table::RowName());
 
+// After a continue before the key, the hint is shown again but for a
+// continue within a second of it, with the terminal still exactly in the
+// wait's own mode.
+struct Continued : table::Row {
+	bool taken;          // the wait still holds the terminal
+	Meanwhile meanwhile; // what was done to it since
+	long since_hint_ms;
+	bool hint_again;
+};
+
+class HintAgain : public testing::TestWithParam<Continued> {};
+
+TEST_P(HintAgain, UnlessNoPersonCanHaveStoppedTheProgram)
+{
+	const Continued &row = GetParam();
+	Held held = taken_from(usual());
+	held.taken = row.taken;
+	const termios now = found({{""}, 0, row.meanwhile, row.taken}, held);
+	EXPECT_EQ(wait_rules::shows_the_hint_again(held, now, row.since_hint_ms), row.hint_again);
+}
+
+const Continued continues[] = {
+	{{"WithinASecond"}, true, Meanwhile::nothing, 999, false},
+	{{"AtOnce"}, true, Meanwhile::nothing, 0, false},
+	{{"ASecondAfter"}, true, Meanwhile::nothing, 1000, true},
+	{{"WithinASecondAfterSttyEcho"}, true, Meanwhile::stty_echo, 10, true},
+	{{"WithinASecondAfterSttySane"}, true, Meanwhile::stty_sane, 10, true},
+	{{"WithinASecondOfAStopItTookItself"}, false, Meanwhile::shell_puts_its_own_back, 10, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaitRules, HintAgain, testing::ValuesIn(continues), table::RowName());
+
+// Which terminals are asked to mark pastes, by their name (TERM).
+struct Named : table::Row {
+	const char *term; // nullptr: unset
+	bool asked;
+};
+
+class TerminalNames : public testing::TestWithParam<Named> {};
+
+TEST_P(TerminalNames, AllButADumbOneAreAskedToMarkPastes)
+{
+	EXPECT_EQ(wait_rules::takes_requests(GetParam().term), GetParam().asked);
+}
+
+const Named names[] = {
+	{{"Xterm"}, "xterm-256color", true}, {{"LinuxConsole"}, "linux", true}, {{"Screen"}, "screen", true},
+	{{"Dumb"}, "dumb", false},           {{"Empty"}, "", false},            {{"Unset"}, nullptr, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaitRules, TerminalNames, testing::ValuesIn(names), table::RowName());
+
+// What each event does before the key and in its burst, row by row.
+struct Happening : table::Row {
+	bool in_burst;
+	Event event;
+	Step step;
+};
+
+class OnEvent : public testing::TestWithParam<Happening> {};
+
+TEST_P(OnEvent, DoesWhatTheStateSays)
+{
+	EXPECT_EQ(wait_rules::on_event(GetParam().in_burst, GetParam().event), GetParam().step);
+}
+
+const Happening happenings[] = {
+	{{"BeforeTheKey_Input"}, false, Event::input, Step::read},
+	{{"BeforeTheKey_TimeToLookAgain"}, false, Event::time_up, Step::wait_on},
+	{{"BeforeTheKey_Stop"}, false, Event::stop, Step::stop},
+	{{"BeforeTheKey_End"}, false, Event::end, Step::end},
+	{{"BeforeTheKey_Continue"}, false, Event::cont, Step::come_back},
+	{{"BeforeTheKey_Harmless"}, false, Event::harmless, Step::wait_on},
+	{{"BeforeTheKey_Background"}, false, Event::background, Step::stop_as_a_reader},
+	{{"BeforeTheKey_StarterGone"}, false, Event::starter_gone, Step::over},
+	{{"BeforeTheKey_Failed"}, false, Event::failed, Step::over},
+	{{"InTheBurst_Input"}, true, Event::input, Step::read},
+	{{"InTheBurst_ItsEnd"}, true, Event::time_up, Step::over},
+	{{"InTheBurst_Stop"}, true, Event::stop, Step::after_the_burst},
+	{{"InTheBurst_End"}, true, Event::end, Step::after_the_burst},
+	{{"InTheBurst_Continue"}, true, Event::cont, Step::come_back},
+	{{"InTheBurst_Harmless"}, true, Event::harmless, Step::wait_on},
+	{{"InTheBurst_Background"}, true, Event::background, Step::over},
+	{{"InTheBurst_StarterGone"}, true, Event::starter_gone, Step::over},
+	{{"InTheBurst_Failed"}, true, Event::failed, Step::over},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaitRules, OnEvent, testing::ValuesIn(happenings), table::RowName());
+
 // A burst: what comes when, and when the burst is over after it (-1:
 // not begun).
 struct Arrival {
@@ -254,5 +405,45 @@ std::vector<Bursts> bursts()
 }
 
 INSTANTIATE_TEST_SUITE_P(WaitRules, KeyBurst, testing::ValuesIn(bursts()), table::RowName());
+
+// A line of /proc/PID/stat, and what it says of the process's terminal:
+// its process group, the terminal's device number, its foreground group.
+struct StatLine : table::Row {
+	const char *line;
+	bool read;
+	long group;
+	unsigned long major_number;
+	unsigned long minor_number;
+	long foreground;
+};
+
+class ProcessTerminal : public testing::TestWithParam<StatLine> {};
+
+TEST_P(ProcessTerminal, IsReadFromTheFieldsAfterTheName)
+{
+	const StatLine &row = GetParam();
+	wait_rules::ProcessTerminal found;
+	ASSERT_EQ(wait_rules::process_terminal_from(row.line, found), row.read);
+	if (!row.read)
+		return;
+	EXPECT_EQ(found.group, row.group);
+	EXPECT_EQ(found.major_number, row.major_number);
+	EXPECT_EQ(found.minor_number, row.minor_number);
+	EXPECT_EQ(found.foreground, row.foreground);
+}
+
+// A pseudo-terminal's major number is 136 and a console's 4; a minor
+// number past 255 has its high bits at bit 20.
+const StatLine stat_lines[] = {
+	{{"PseudoTerminal"}, "4242 (bash) S 4200 4242 4242 34816 4300 4194560 0", true, 4242, 136, 0, 4300},
+	{{"PseudoTerminal300"}, "4242 (bash) S 4200 4242 4242 1083436 4242 0", true, 4242, 136, 300, 4242},
+	{{"Console"}, "4242 (login) S 1 4242 4242 1025 4242 0", true, 4242, 4, 1, 4242},
+	{{"NoTerminal"}, "4242 (setsid) S 1 4242 4242 0 -1 0", true, 4242, 0, 0, -1},
+	{{"NameWithParenthesesAndSpaces"}, "4242 (a) S 1 (b) R 4200 77 77 34817 77 0", true, 77, 136, 1, 77},
+	{{"Cut"}, "4242 (bash) S 4200 4242", false, 0, 0, 0, 0},
+	{{"NoName"}, "4242 bash S 4200 4242 4242 34816 4300", false, 0, 0, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaitRules, ProcessTerminal, testing::ValuesIn(stat_lines), table::RowName());
 
 } // namespace
