@@ -191,7 +191,7 @@ bool starter_waits()
 	if (parent != starter)
 		return false;
 	char path[64];
-	std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(parent));
+	static_cast<void>(std::snprintf(path, sizeof path, "/proc/%ld/stat", static_cast<long>(parent)));
 	char line[1024] = "";
 	FILE *stat_file = std::fopen(path, "r");
 	const bool read = stat_file != nullptr && std::fgets(line, sizeof line, stat_file) != nullptr;

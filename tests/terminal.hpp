@@ -125,6 +125,16 @@ struct Launch {
 // test holds the terminal side too, to read its settings and whatever
 // input is left on it, and reads what is written to it as a terminal
 // that marks pastes does (show_on_screen).
+// How the program is to end: with exit status 0, or by a signal.
+struct Ending {
+	int signal = 0;
+};
+
+inline Ending by_signal(int sig)
+{
+	return {sig};
+}
+
 class Terminal : public testing::Test {
 protected:
 	int master = -1;
@@ -696,21 +706,33 @@ protected:
 	{
 		EXPECT_EQ(settings_now().c_lflag & (ECHO | ICANON | ISIG), 0U) << "not waiting for one key";
 		type("a");
-		ends_leaving_the_terminal_as_it_was(expected);
+		ends_leaving_the_terminal_as_it_was({}, expected);
 	}
 
-	// The program's next change of status is its end, with status 0, and
-	// it leaves the terminal as it was before the wait (or as `expected`),
-	// no longer marking pastes, with nothing left for the shell.
-	void ends_leaving_the_terminal_as_it_was(const termios *expected = nullptr)
+	// The program ended with STATUS, as HOW says, and left the terminal as
+	// it was before the wait (or as EXPECTED), no longer marking pastes,
+	// with nothing left for the shell.
+	void left_the_terminal_as_it_was(int status, Ending how = {}, const termios *expected = nullptr)
 	{
-		const int status = next_status();
-		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-		EXPECT_EQ(WEXITSTATUS(status), 0);
+		if (how.signal != 0) {
+			ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+			EXPECT_EQ(WTERMSIG(status), how.signal);
+		} else {
+			ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+			EXPECT_EQ(WEXITSTATUS(status), 0);
+		}
 		read_the_rest();
-		EXPECT_TRUE(same_settings(settings_now(), expected != nullptr ? *expected : before));
+		EXPECT_TRUE(same_settings(settings_now(), expected != nullptr ? *expected : before))
+			<< "the terminal not given back as it was";
 		EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
-		EXPECT_EQ(input_left_behind(), "");
+		const std::string left = input_left_behind();
+		EXPECT_EQ(left.size(), 0U) << "left for the shell: " << left.substr(0, 80);
+	}
+
+	// The same, of the program's next change of status.
+	void ends_leaving_the_terminal_as_it_was(Ending how = {}, const termios *expected = nullptr)
+	{
+		left_the_terminal_as_it_was(next_status(), how, expected);
 	}
 
 	// How the program ended, as the session's manager saw it once it

@@ -49,15 +49,9 @@ TEST_P(KeyPress, EndsThePauseAndLeavesNothingBehind)
 		if (keys.gap_ms > 0)
 			sleep_ms(keys.gap_ms);
 	}
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-
-	read_the_rest();
+	ends_leaving_the_terminal_as_it_was();
 	// The digits are the terminal's echo; the key is not echoed.
 	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind(), "");
 }
 
 std::vector<std::string> paste_of_commands()
@@ -139,10 +133,7 @@ TEST_P(EndingSignal, RestoresTheTerminalThenTakesItsCourse)
 	ASSERT_FALSE(same_settings(settings_now(), before)) << "the pause changed nothing";
 
 	kill(pid, sig.number);
-	const int status = next_status();
-	ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-	EXPECT_EQ(WTERMSIG(status), sig.number);
-	EXPECT_TRUE(same_settings(settings_now(), before));
+	ends_leaving_the_terminal_as_it_was(by_signal(sig.number));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pause, EndingSignal, testing::ValuesIn(ending_signals()), table::RowName());
@@ -311,13 +302,8 @@ TEST_P(StoppedAfterTheKey, EndsQuietlyOnceContinued)
 	const std::size_t shown = screen.size();
 
 	kill(pid, SIGCONT);
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	read_the_rest();
+	ends_leaving_the_terminal_as_it_was();
 	EXPECT_EQ(screen.find(hint(), shown), std::string::npos) << screen;
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind(), "");
 }
 
 const Signal stops_after_the_key[] = {{{"TSTP"}, SIGTSTP}, {{"STOP"}, SIGSTOP}};
@@ -345,55 +331,74 @@ TEST_F(Terminal, StormOfContinuesHoldsNeitherTheWaitNorTheScreen)
 	const bool storm_still_on = waitpid(storm, nullptr, WNOHANG) == 0;
 	kill(storm, SIGKILL);
 	waitpid(storm, nullptr, 0);
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	left_the_terminal_as_it_was(status);
 	EXPECT_TRUE(storm_still_on) << "the program ended only with the storm";
-	read_the_rest();
 	EXPECT_EQ(screen, prompt() + echo + result() + hint() + "\r\n");
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind(), "");
 }
 
 // A signal while a long paste taken as the key is still coming in (a
 // megabyte of shell commands): the rest of the paste is taken all the
 // same, and none of it is left for the shell to run.  A continue with no
-// stop changes nothing; a stop or an end takes its course once the burst
-// is over, with the terminal given back as it was.
-class SignalDuringAPaste : public Terminal, public testing::WithParamInterface<Signal> {};
+// stop, even a second after the hint, and a signal that leaves a program
+// alone change nothing, and the hint is not shown again; a stop or an end
+// takes its course once the burst is over, with the terminal given back
+// as it was.  A SIGSTOP, which cannot wait, stops the program at once; a
+// change made meanwhile (`stty intr ^X` in a shell that puts nothing
+// back) is kept, and the paste, marked, goes on being taken once the
+// program is continued.
+struct PasteSignal : table::Row {
+	int number;
+	long after_the_hint_ms; // when the paste comes
+};
+
+class SignalDuringAPaste : public Terminal, public testing::WithParamInterface<PasteSignal> {};
 
 TEST_P(SignalDuringAPaste, LeavesNoneOfItBehind)
 {
-	const Signal &sig = GetParam();
+	const PasteSignal &sig = GetParam();
 	reach_the_pause();
-	std::string paste;
+	sleep_ms(sig.after_the_hint_ms);
+	std::string paste = sig.number == SIGSTOP ? "\x1b[200~" : "";
 	for (int n = 0; paste.size() < std::size_t{1024} * 1024; ++n)
 		paste += "touch /tmp/leak_" + std::to_string(100000 + n) + "\r";
+	if (sig.number == SIGSTOP)
+		paste += "\x1b[201~";
 	const std::size_t half = paste.size() / 2;
 	type(paste.substr(0, half));
 	kill(pid, sig.number);
+	termios expected = before;
+	if (sig.number == SIGSTOP) {
+		const int status = next_status();
+		ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+		termios changed = settings_now();
+		changed.c_cc[VINTR] = expected.c_cc[VINTR] = 030;
+		set_settings(changed);
+		kill(pid, SIGCONT);
+	}
 	sleep_ms(20); // less than the quiet that ends a burst
 	type(paste.substr(half));
-	int status = next_status();
 	if (sig.number == SIGTSTP) {
+		const int status = next_status();
 		ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
 		EXPECT_EQ(WSTOPSIG(status), sig.number);
 		EXPECT_TRUE(same_settings(settings_now(), before)) << "stopped with the terminal in one-key mode";
 		kill(pid, SIGCONT);
-		status = next_status();
 	}
-	if (sig.number == SIGCONT || sig.number == SIGTSTP) {
-		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-		EXPECT_EQ(WEXITSTATUS(status), 0);
-	} else {
-		ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-		EXPECT_EQ(WTERMSIG(status), sig.number);
-	}
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind().size(), 0U);
+	const bool leaves_it_alone = sig.number == SIGCONT || sig.number == SIGURG;
+	const bool ends_by_it = !leaves_it_alone && sig.number != SIGTSTP && sig.number != SIGSTOP;
+	ends_leaving_the_terminal_as_it_was(ends_by_it ? by_signal(sig.number) : Ending{}, &expected);
+	EXPECT_EQ(screen.find(hint(), screen.find(hint()) + 1), std::string::npos) << "the hint shown again";
 }
 
-const Signal signals_during_a_paste[] = {
-	{{"CONT"}, SIGCONT}, {{"TSTP"}, SIGTSTP}, {{"TERM"}, SIGTERM}, {{"HUP"}, SIGHUP}, {{"INT"}, SIGINT},
+const PasteSignal signals_during_a_paste[] = {
+	{{"CONT"}, SIGCONT, 0},
+	{{"CONT_ASecondAfterTheHint"}, SIGCONT, 1100},
+	{{"URG"}, SIGURG, 0},
+	{{"TSTP"}, SIGTSTP, 0},
+	{{"STOP"}, SIGSTOP, 0},
+	{{"TERM"}, SIGTERM, 0},
+	{{"HUP"}, SIGHUP, 0},
+	{{"INT"}, SIGINT, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pause, SignalDuringAPaste, testing::ValuesIn(signals_during_a_paste), table::RowName());
@@ -574,11 +579,7 @@ TEST_F(Terminal, LeavesATerminalNotItsOwnAsItIs)
 	type("a");
 	ASSERT_TRUE(still_waiting()) << "one key ended the wait";
 	type("\r");
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	EXPECT_TRUE(same_settings(settings_now(), before));
-	EXPECT_EQ(input_left_behind(), "");
+	ends_leaving_the_terminal_as_it_was();
 }
 
 // `setsid -w bin2dec`, then Ctrl-C: setsid, which started the program, is
@@ -633,12 +634,8 @@ TEST_F(Terminal, NoPauseWhenInputIsNotATerminal)
 	Launch launch;
 	launch.stdin_from_pipe = true;
 	start(launch);
-	const int status = next_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	read_the_rest();
+	ends_leaving_the_terminal_as_it_was();
 	EXPECT_EQ(screen, prompt() + result());
-	EXPECT_TRUE(same_settings(settings_now(), before));
 }
 
 // While the wait holds the terminal, the terminal is asked to mark pastes,
@@ -803,13 +800,7 @@ TEST_P(StarterGone, GivesTheTerminalBack)
 	reach_the_pause(launch);
 	ASSERT_FALSE(same_settings(settings_now(), before)) << "the pause changed nothing";
 	kill(starter, gone.number);
-	const int status = orphan_status();
-	ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	read_the_rest();
-	EXPECT_TRUE(same_settings(settings_now(), before)) << "the terminal left in one-key mode";
-	EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
-	EXPECT_EQ(input_left_behind(), "");
+	left_the_terminal_as_it_was(orphan_status());
 }
 
 const Gone starters_gone[] = {
@@ -841,12 +832,7 @@ TEST_P(EndedInTheBackground, GivesBackOnlyTheWaitsOwnSettings)
 		set_settings(before);
 	kill(pid, SIGTERM);
 	kill(pid, SIGCONT);
-	const int status = next_status();
-	ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-	EXPECT_EQ(WTERMSIG(status), SIGTERM);
-	read_the_rest();
-	EXPECT_TRUE(same_settings(settings_now(), before)) << "the terminal left in one-key mode";
-	EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
+	ends_leaving_the_terminal_as_it_was(by_signal(SIGTERM));
 }
 
 const Left lefts[] = {{{"AsTheWaitHadThem"}, false}, {{"ShellsOwnPutBack"}, true}};
@@ -872,12 +858,7 @@ TEST_P(StopDropped, NeitherHoldsNorSpins)
 	const Dropped &dropped = GetParam();
 	if (dropped.in_background) {
 		foreground('o');
-		const int status = next_status();
-		ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-		EXPECT_EQ(WEXITSTATUS(status), 0);
-		read_the_rest();
-		EXPECT_TRUE(same_settings(settings_now(), before)) << "the terminal left in one-key mode";
-		EXPECT_FALSE(marks_pastes) << "the terminal still marks pastes";
+		ends_leaving_the_terminal_as_it_was();
 		return;
 	}
 	read_the_rest();

@@ -422,14 +422,14 @@ class ProcessTerminal : public testing::TestWithParam<StatLine> {};
 TEST_P(ProcessTerminal, IsReadFromTheFieldsAfterTheName)
 {
 	const StatLine &row = GetParam();
-	wait_rules::ProcessTerminal found;
-	ASSERT_EQ(wait_rules::process_terminal_from(row.line, found), row.read);
+	wait_rules::ProcessTerminal its;
+	ASSERT_EQ(wait_rules::process_terminal_from(row.line, its), row.read);
 	if (!row.read)
 		return;
-	EXPECT_EQ(found.group, row.group);
-	EXPECT_EQ(found.major_number, row.major_number);
-	EXPECT_EQ(found.minor_number, row.minor_number);
-	EXPECT_EQ(found.foreground, row.foreground);
+	EXPECT_EQ(its.group, row.group);
+	EXPECT_EQ(its.major_number, row.major_number);
+	EXPECT_EQ(its.minor_number, row.minor_number);
+	EXPECT_EQ(its.foreground, row.foreground);
 }
 
 // A pseudo-terminal's major number is 136 and a console's 4; a minor
