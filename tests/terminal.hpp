@@ -125,14 +125,16 @@ struct Launch {
 // test holds the terminal side too, to read its settings and whatever
 // input is left on it, and reads what is written to it as a terminal
 // that marks pastes does (show_on_screen).
-// How the program is to end: with exit status 0, or by a signal.
+// How the program is to end: by a signal, or with an exit status (0 by
+// default).
 struct Ending {
 	int signal = 0;
+	int exit_status = 0;
 };
 
 inline Ending by_signal(int sig)
 {
-	return {sig};
+	return {sig, 0};
 }
 
 class Terminal : public testing::Test {
@@ -719,7 +721,7 @@ protected:
 			EXPECT_EQ(WTERMSIG(status), how.signal);
 		} else {
 			ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-			EXPECT_EQ(WEXITSTATUS(status), 0);
+			EXPECT_EQ(WEXITSTATUS(status), how.exit_status);
 		}
 		read_the_rest();
 		EXPECT_TRUE(same_settings(settings_now(), expected != nullptr ? *expected : before))

@@ -1,9 +1,11 @@
 // The closing pause, in a real pseudo-terminal: the program waits for one
 // key, takes all of it, and leaves the terminal as it found it.  Each test
 // is a table of what a person and a shell do (terminal.hpp).
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,21 @@ TEST_P(StopSignal, GivesTheTerminalBackUntilContinued)
 const Signal stop_signals[] = {{{"TSTP"}, SIGTSTP}, {{"TTIN"}, SIGTTIN}, {{"TTOU"}, SIGTTOU}};
 
 INSTANTIATE_TEST_SUITE_P(Pause, StopSignal, testing::ValuesIn(stop_signals), table::RowName());
+
+// Ended while stopped, then continued (`kill %1` sends TERM, then the
+// continue): the end comes first, so the program ends by it without
+// taking the terminal again or showing the hint again.
+TEST_F(Terminal, EndedWhileStoppedEndsWithoutTheHintAgain)
+{
+	reach_the_pause();
+	ASSERT_NO_FATAL_FAILURE(stop_with(SIGTSTP));
+	ASSERT_TRUE(wait_for_screen(hint() + "\r\n")) << screen;
+	const std::size_t shown = screen.size();
+	kill(pid, SIGTERM);
+	kill(pid, SIGCONT);
+	ends_leaving_the_terminal_as_it_was(by_signal(SIGTERM));
+	EXPECT_EQ(screen.substr(shown), "");
+}
 
 // Continued in the foreground, the program takes the terminal as it is
 // then, and shows the hint again on a line of its own.  SIGSTOP could not
@@ -512,10 +529,12 @@ INSTANTIATE_TEST_SUITE_P(Pause, HarmlessSignal, testing::ValuesIn(harmless_signa
 // The dialogue goes to a file; the hint still reaches the person at the
 // terminal, and the file holds the dialogue alone.  The terminal is opened
 // by its name; where it has none that can be opened, and standard input is
-// open for reading only, standard error is the same terminal and carries it.
+// open for reading only, standard error is the same terminal and carries it,
+// and then still carries the line of a write error that follows it.
 struct HintPath : table::Row {
 	bool stdin_read_only;
 	bool terminal_nameless;
+	bool output_full = false; // a file that takes nothing (/dev/full)
 };
 
 class HintWithOutputToAFile : public Terminal, public testing::WithParamInterface<HintPath> {};
@@ -523,7 +542,7 @@ class HintWithOutputToAFile : public Terminal, public testing::WithParamInterfac
 TEST_P(HintWithOutputToAFile, ReachesTheTerminal)
 {
 	const HintPath &path = GetParam();
-	FILE *file = std::tmpfile();
+	FILE *file = path.output_full ? std::fopen("/dev/full", "r+") : std::tmpfile();
 	ASSERT_NE(file, nullptr);
 	Launch launch;
 	launch.stdout_to = fileno(file);
@@ -533,6 +552,13 @@ TEST_P(HintWithOutputToAFile, ReachesTheTerminal)
 	type(digits);
 	ASSERT_TRUE(wait_for_screen(hint())) << screen;
 	ASSERT_TRUE(still_waiting());
+	if (path.output_full) {
+		type("a");
+		ends_leaving_the_terminal_as_it_was({0, 1});
+		EXPECT_EQ(screen, echo + hint() + "\r\nbin2dec: write error: " + std::strerror(ENOSPC) + "\r\n");
+		static_cast<void>(std::fclose(file));
+		return;
+	}
 	press_a_key_to_end();
 	EXPECT_EQ(screen, echo + hint() + "\r\n");
 
@@ -546,6 +572,7 @@ TEST_P(HintWithOutputToAFile, ReachesTheTerminal)
 const HintPath hint_paths[] = {
 	{{"TerminalByName"}, false, false},
 	{{"StandardErrorWhenTheTerminalHasNoName"}, true, true},
+	{{"StandardErrorThenAWriteError"}, true, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pause, HintWithOutputToAFile, testing::ValuesIn(hint_paths), table::RowName());
@@ -781,10 +808,13 @@ TEST_F(Terminal, StoppedAgainGivesTheTerminalBackAgain)
 // its own group (`sh -c 'bin2dec; true'`, `timeout --foreground`), killed
 // or hung up.  The program is orphaned, and the shell behind takes the
 // terminal back, leaving its settings as they are, as dash does: the
-// program gives them back, and ends.
+// program gives them back, and ends.  Where nobody takes the terminal
+// back (`sh -c bin2dec` killed from elsewhere), the program is still in
+// the foreground, and ends all the same.
 struct Gone : table::Row {
 	Starter starter;
 	int number;
+	bool shell_takes_the_terminal_back = true;
 };
 
 class StarterGone : public Terminal, public testing::WithParamInterface<Gone> {};
@@ -797,6 +827,7 @@ TEST_P(StarterGone, GivesTheTerminalBack)
 	Launch launch;
 	launch.starter = gone.starter;
 	launch.under_session_manager = true;
+	launch.shell_takes_the_terminal_back = gone.shell_takes_the_terminal_back;
 	reach_the_pause(launch);
 	ASSERT_FALSE(same_settings(settings_now(), before)) << "the pause changed nothing";
 	kill(starter, gone.number);
@@ -808,6 +839,7 @@ const Gone starters_gone[] = {
 	{{"InnerShell_HUP"}, Starter::inner_shell, SIGHUP},
 	{{"SameGroup_KILL"}, Starter::same_group, SIGKILL},
 	{{"SameGroup_HUP"}, Starter::same_group, SIGHUP},
+	{{"SameGroup_KILL_LeftInTheForeground"}, Starter::same_group, SIGKILL, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pause, StarterGone, testing::ValuesIn(starters_gone), table::RowName());
@@ -875,7 +907,8 @@ INSTANTIATE_TEST_SUITE_P(Pause, StopDropped, testing::ValuesIn(drops), table::Ro
 
 // A paste of several lines at the hint on a terminal not the program's
 // own (`setsid -w bin2dec`): the lines that come with the first are taken
-// with it, and what is left of the burst flushed; none reaches the shell.
+// with it, and what is left of the burst flushed; none reaches the shell,
+// nor the rest of a line longer than a read.
 class NotItsOwnPaste : public Terminal, public testing::WithParamInterface<Keys> {};
 
 TEST_P(NotItsOwnPaste, LeavesNoneOfItForTheShell)
@@ -893,6 +926,7 @@ std::vector<Keys> pastes_of_lines()
 	return {
 		{{"Lines"}, {"ls\rpwd\rdate\r"}, 0},
 		{{"LinesAndTheStartOfOne"}, {"ls\rpwd\rdat"}, 0},
+		{{"OneLineLongerThanARead"}, {std::string(3 * 4096, 'a') + "\r"}, 0},
 	};
 }
 
