@@ -110,6 +110,11 @@ struct Launch {
 	bool terminal_nameless = false;  // no opening the terminal by its name, as in a chroot without /dev
 	const char *term = "xterm";      // TERM, or nullptr for none
 	int vtime = -1;                  // the terminal's VTIME before the start, where not -1
+	// A file that sets the program's wall clock, as an offset from the
+	// system's ("+0", "-1h"), read again at each look (libfaketime): the
+	// clock stepped as a person or a network's time server steps it, the
+	// clock that counts time gone by left as it is.
+	const char *wall_clock = nullptr;
 };
 
 // bin2dec on a fresh pseudo-terminal, started as a shell with job control
@@ -301,6 +306,14 @@ protected:
 			setrlimit(RLIMIT_CORE, &no_core);
 			if (launch.ignored_signal != 0)
 				static_cast<void>(signal(launch.ignored_signal, SIG_IGN));
+#ifdef BIN2DEC_FAKETIME
+			if (launch.wall_clock != nullptr) {
+				setenv("LD_PRELOAD", BIN2DEC_FAKETIME, 1);
+				setenv("FAKETIME_TIMESTAMP_FILE", launch.wall_clock, 1);
+				setenv("FAKETIME_NO_CACHE", "1", 1);
+				setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
+			}
+#endif
 			if (launch.term != nullptr)
 				setenv("TERM", launch.term, 1);
 			else

@@ -905,6 +905,63 @@ const Dropped drops[] = {{{"InTheForeground"}, false}, {{"InTheBackground"}, tru
 
 INSTANTIATE_TEST_SUITE_P(Pause, StopDropped, testing::ValuesIn(drops), table::RowName());
 
+// The wall clock stepped during the wait, by hand or by a network's time
+// server, moves none of its deadlines: stepped back an hour during the
+// burst of a key that begins an escape sequence, the burst still ends at
+// its bound, even when something wakes the wait meanwhile (a harmless
+// signal); stepped on an hour, a continue with no stop, within a second
+// of the hint, still does not show the hint again.
+struct Stepped : table::Row {
+	bool during_the_burst;
+};
+
+class ClockStepped : public Terminal, public testing::WithParamInterface<Stepped> {};
+
+TEST_P(ClockStepped, MovesNoneOfTheWaitsDeadlines)
+{
+#ifndef BIN2DEC_FAKETIME
+	GTEST_SKIP() << "install faketime, to step the program's clock";
+#else
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+	GTEST_SKIP() << "the sanitizers' library must be the first loaded, before libfaketime";
+#endif
+	char clock_file[] = "/tmp/bin2dec-clock-XXXXXX";
+	const int clock = mkstemp(clock_file);
+	ASSERT_GE(clock, 0);
+	ASSERT_EQ(write(clock, "+0\n", 3), 3);
+	Launch launch;
+	launch.wall_clock = clock_file;
+	reach_the_pause(launch);
+	const std::size_t shown = screen.size();
+	const bool during_the_burst = GetParam().during_the_burst;
+	if (during_the_burst) {
+		type("\x1b");
+		for (int unread = 1; unread > 0;) {
+			ASSERT_EQ(ioctl(slave, FIONREAD, &unread), 0);
+			sleep_ms(1);
+		}
+	}
+	const std::string step = during_the_burst ? "-1h\n" : "+1h\n";
+	ASSERT_EQ(pwrite(clock, step.data(), step.size(), 0), ssize_t(step.size()));
+	close(clock);
+	if (during_the_burst) {
+		kill(pid, SIGURG);
+		ends_leaving_the_terminal_as_it_was();
+	} else {
+		kill(pid, SIGCONT);
+		ASSERT_TRUE(still_waiting());
+		read_the_rest();
+		EXPECT_EQ(screen.substr(shown), "") << "the hint shown again";
+		press_a_key_to_end();
+	}
+	unlink(clock_file);
+#endif
+}
+
+const Stepped clock_steps[] = {{{"BackDuringTheBurst"}, true}, {{"OnBeforeAContinue"}, false}};
+
+INSTANTIATE_TEST_SUITE_P(Pause, ClockStepped, testing::ValuesIn(clock_steps), table::RowName());
+
 // A paste of several lines at the hint on a terminal not the program's
 // own (`setsid -w bin2dec`): the lines that come with the first are taken
 // with it, and what is left of the burst flushed; none reaches the shell,
