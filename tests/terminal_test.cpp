@@ -365,7 +365,7 @@ TEST_F(Terminal, StormOfContinuesHoldsNeitherTheWaitNorTheScreen)
 // program is continued.
 struct PasteSignal : table::Row {
 	int number;
-	long after_the_hint_ms; // when the paste comes
+	int after_the_hint_ms; // when the paste comes
 };
 
 class SignalDuringAPaste : public Terminal, public testing::WithParamInterface<PasteSignal> {};
@@ -983,7 +983,7 @@ std::vector<Keys> pastes_of_lines()
 	return {
 		{{"Lines"}, {"ls\rpwd\rdate\r"}, 0},
 		{{"LinesAndTheStartOfOne"}, {"ls\rpwd\rdat"}, 0},
-		{{"OneLineLongerThanARead"}, {std::string(3 * 4096, 'a') + "\r"}, 0},
+		{{"OneLineLongerThanARead"}, {std::string(std::size_t{3} * 4096, 'a') + "\r"}, 0},
 	};
 }
 

@@ -55,9 +55,10 @@ class SameSettings : public testing::TestWithParam<Compared> {};
 
 TEST_P(SameSettings, ComparesEveryFlagAndControlCharacter)
 {
+	const Compared &row = GetParam();
 	const termios before = usual();
 	termios now = before;
-	switch (GetParam().changed) {
+	switch (row.changed) {
 	case Field::none:
 		break;
 	case Field::input:
@@ -82,8 +83,8 @@ TEST_P(SameSettings, ComparesEveryFlagAndControlCharacter)
 		now.c_line = 1;
 		break;
 	}
-	EXPECT_EQ(wait_rules::same_settings(before, now), GetParam().same);
-	EXPECT_EQ(wait_rules::same_settings(now, before), GetParam().same);
+	EXPECT_EQ(wait_rules::same_settings(before, now), row.same);
+	EXPECT_EQ(wait_rules::same_settings(now, before), row.same);
 }
 
 const Compared compared[] = {
@@ -297,7 +298,8 @@ class TerminalNames : public testing::TestWithParam<Named> {};
 
 TEST_P(TerminalNames, AllButADumbOneAreAskedToMarkPastes)
 {
-	EXPECT_EQ(wait_rules::takes_requests(GetParam().term), GetParam().asked);
+	const Named &row = GetParam();
+	EXPECT_EQ(wait_rules::takes_requests(row.term), row.asked);
 }
 
 const Named names[] = {
@@ -318,7 +320,8 @@ class OnEvent : public testing::TestWithParam<Happening> {};
 
 TEST_P(OnEvent, DoesWhatTheStateSays)
 {
-	EXPECT_EQ(wait_rules::on_event(GetParam().in_burst, GetParam().event), GetParam().step);
+	const Happening &row = GetParam();
+	EXPECT_EQ(wait_rules::on_event(row.in_burst, row.event), row.step);
 }
 
 const Happening happenings[] = {

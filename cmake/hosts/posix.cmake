@@ -32,6 +32,19 @@ if(BIN2DEC_STATIC_RUNTIME AND NOT BIN2DEC_FULLY_STATIC)
 	endif()
 endif()
 
+if(BIN2DEC_FULLY_STATIC STREQUAL "static-pie")
+	# Only the link shows a C library with no static-PIE start file
+	# (rcrt1.o, which Debian 12's riscv64, armhf and ppc64el cross
+	# libraries lack): it is tried here, so that a new row learns what it
+	# needs when it is configured.
+	include(CheckLinkerFlag)
+	check_linker_flag(CXX "-static-pie" BIN2DEC_LINKS_STATIC_PIE)
+	if(NOT BIN2DEC_LINKS_STATIC_PIE)
+		message(FATAL_ERROR "Platform ${BIN2DEC_THIS_PLATFORM}: its C library has no static-PIE start "
+			"file (rcrt1.o), so its program cannot be linked static-pie. Write LINK static in its "
+			"row of cmake/Platforms.cmake.")
+	endif()
+endif()
 if(BIN2DEC_FULLY_STATIC)
 	# The release's program: no shared library at all, so that it runs on
 	# any Linux of its processor, hardened as the distributions that harden
