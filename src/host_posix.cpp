@@ -388,8 +388,10 @@ Event sleep_until(const Wait &wait)
 	FD_ZERO(&input);
 	FD_SET(keyboard, &input);
 	const int ready = pselect(keyboard + 1, &input, nullptr, nullptr, &left, &wait.sleeping);
+	// A line for a terminal not the program's own may be the shell's: the
+	// starter may have gone while the wait slept, its signal still to come.
 	if (ready > 0)
-		return Event::input;
+		return wait.its_own || starter_waits() ? Event::input : Event::starter_gone;
 	if (ready == 0)
 		return Event::time_up;
 	return errno == EINTR ? Event::harmless : Event::failed;

@@ -610,14 +610,27 @@ protected:
 		return true;
 	}
 
-	// Everything the program wrote that is not on the screen yet.
+	// Everything the program wrote that is not on the screen yet.  The
+	// system hands on what is written to a terminal in its own time (a
+	// worker of the kernel's), after the write has returned and even after
+	// the writer has ended: so the test writes a mark of its own after it,
+	// and reads up to the mark, which it leaves off the screen.
 	void read_the_rest()
 	{
+		static constexpr std::string_view drained = "\x1b[bin2dec-tests-drained]";
+		if (write(slave, drained.data(), drained.size()) != ssize_t(drained.size()))
+			return;
+		std::string text;
+		std::size_t at = std::string::npos;
 		pollfd ready{master, POLLIN, 0};
 		char chunk[256];
 		ssize_t n;
-		while (poll(&ready, 1, 0) > 0 && (n = read(master, chunk, sizeof chunk)) > 0)
-			show_on_screen(chunk, static_cast<std::size_t>(n));
+		while ((at = text.find(drained)) == std::string::npos && poll(&ready, 1, patience_ms) > 0 &&
+		       (n = read(master, chunk, sizeof chunk)) > 0)
+			text.append(chunk, static_cast<std::size_t>(n));
+		if (at != std::string::npos)
+			text.erase(at, drained.size());
+		show_on_screen(text.data(), text.size());
 	}
 
 	// The program's next change of status, as waitpid reports it: it
@@ -636,18 +649,28 @@ protected:
 
 	// What is still waiting to be read on the terminal once the program
 	// has gone: whatever the shell would receive next.
+	// What was typed reaches the program's side in the system's own time,
+	// as what was written reaches the screen (read_the_rest): so a mark
+	// is typed last, and the input read up to it.
 	std::string input_left_behind()
 	{
 		termios raw = before;
-		raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+		raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
 		raw.c_cc[VMIN] = 0;
 		raw.c_cc[VTIME] = 0;
 		tcsetattr(slave, TCSANOW, &raw);
+		static constexpr std::string_view typed_last = "\x1b[bin2dec-tests-typed]";
+		type(std::string(typed_last));
 		std::string left;
+		std::size_t at = std::string::npos;
+		pollfd ready{slave, POLLIN, 0};
 		char chunk[64];
 		ssize_t n;
-		while ((n = read(slave, chunk, sizeof chunk)) > 0)
+		while ((at = left.find(typed_last)) == std::string::npos && poll(&ready, 1, patience_ms) > 0 &&
+		       (n = read(slave, chunk, sizeof chunk)) > 0)
 			left.append(chunk, static_cast<std::size_t>(n));
+		if (at != std::string::npos)
+			left.erase(at, typed_last.size());
 		return left;
 	}
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -926,14 +927,15 @@ TEST_P(ClockStepped, MovesNoneOfTheWaitsDeadlines)
 	GTEST_SKIP() << "the sanitizers' library must be the first loaded, before libfaketime";
 #endif
 	char clock_file[] = "/tmp/bin2dec-clock-XXXXXX";
-	const int clock = mkstemp(clock_file);
-	ASSERT_GE(clock, 0);
-	ASSERT_EQ(write(clock, "+0\n", 3), 3);
+	close(mkstemp(clock_file));
+	const auto set_the_clock = [&clock_file](const char *offset) { std::ofstream(clock_file) << offset << '\n'; };
+	set_the_clock("+0");
 	Launch launch;
 	launch.wall_clock = clock_file;
 	reach_the_pause(launch);
 	const std::size_t shown = screen.size();
-	const bool during_the_burst = GetParam().during_the_burst;
+	const Stepped &row = GetParam();
+	const bool during_the_burst = row.during_the_burst;
 	if (during_the_burst) {
 		type("\x1b");
 		for (int unread = 1; unread > 0;) {
@@ -941,9 +943,7 @@ TEST_P(ClockStepped, MovesNoneOfTheWaitsDeadlines)
 			sleep_ms(1);
 		}
 	}
-	const std::string step = during_the_burst ? "-1h\n" : "+1h\n";
-	ASSERT_EQ(pwrite(clock, step.data(), step.size(), 0), ssize_t(step.size()));
-	close(clock);
+	set_the_clock(during_the_burst ? "-1h" : "+1h");
 	if (during_the_burst) {
 		kill(pid, SIGURG);
 		ends_leaving_the_terminal_as_it_was();
