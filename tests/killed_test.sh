@@ -9,34 +9,10 @@
 set -eu
 program=$1
 tests=$(dirname "$0")
-for tool in tmux dash; do
-	command -v "$tool" > /dev/null || { echo "skipped: $tool is missing (Debian: install $tool)"; exit 77; }
-done
+test=killed
+. "$tests/tmux.sh"
 work=$(mktemp -d)
-trap 'tmux -S "$work/socket" kill-server 2> /dev/null || true; rm -rf "$work"' EXIT
 . "$tests/dialogue.sh"
-in_tmux() {
-	tmux -S "$work/socket" "$@"
-}
-fail() {
-	echo "killed: $*"
-	in_tmux capture-pane -p | grep -v '^$' || true
-	exit 1
-}
-# until_true WHAT COMMAND...: COMMAND, once a second until it succeeds,
-# for ten seconds at most.
-until_true() {
-	what=$1 tries=10
-	shift
-	until "$@"; do
-		tries=$((tries - 1))
-		[ "$tries" -gt 0 ] || fail "never: $what"
-		sleep 1
-	done
-}
-shows() {
-	in_tmux capture-pane -p | grep -Fq -- "$1"
-}
 # paste_into FILE: a paste of "pasted" in the pane, as cat -v writes it
 # into FILE, once the commands before it have run (the word that says so
 # is not the one typed, which the terminal may echo).
@@ -50,10 +26,8 @@ paste_into() {
 	until_true "$1 pasted" test -e "$work/$1.done"
 }
 
-in_tmux -f /dev/null new-session -d -x 120 -y 40 "env PS1='shell> ' ENV= dash"
-until_true "the shell's prompt" shows 'shell>'
-in_tmux send-keys -l "sh -c 'echo \$\$ > $work/pid; exec $program'"
-in_tmux send-keys Enter
+start_the_terminal
+run_in_tmux "sh -c 'echo \$\$ > $work/pid; exec $program'"
 until_true "the prompt" shows "$prompt"
 in_tmux send-keys -l '1 1 1 1 1 1 1 1'
 in_tmux send-keys Enter

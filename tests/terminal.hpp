@@ -610,6 +610,25 @@ protected:
 		return true;
 	}
 
+	// What FD gives until MARK, into TEXT, without the mark; all it gives
+	// within the test's patience, if the mark never comes.
+	void read_up_to(int fd, std::string_view mark, std::string &text) const
+	{
+		pollfd ready{fd, POLLIN, 0};
+		char chunk[256];
+		for (;;) {
+			const std::size_t at = text.find(mark);
+			if (at != std::string::npos) {
+				text.erase(at, mark.size());
+				return;
+			}
+			const ssize_t n = poll(&ready, 1, patience_ms) > 0 ? read(fd, chunk, sizeof chunk) : 0;
+			if (n <= 0)
+				return;
+			text.append(chunk, static_cast<std::size_t>(n));
+		}
+	}
+
 	// Everything the program wrote that is not on the screen yet.  The
 	// system hands on what is written to a terminal in its own time (a
 	// worker of the kernel's), after the write has returned and even after
@@ -621,15 +640,7 @@ protected:
 		if (write(slave, drained.data(), drained.size()) != ssize_t(drained.size()))
 			return;
 		std::string text;
-		std::size_t at = std::string::npos;
-		pollfd ready{master, POLLIN, 0};
-		char chunk[256];
-		ssize_t n;
-		while ((at = text.find(drained)) == std::string::npos && poll(&ready, 1, patience_ms) > 0 &&
-		       (n = read(master, chunk, sizeof chunk)) > 0)
-			text.append(chunk, static_cast<std::size_t>(n));
-		if (at != std::string::npos)
-			text.erase(at, drained.size());
+		read_up_to(master, drained, text);
 		show_on_screen(text.data(), text.size());
 	}
 
@@ -662,15 +673,7 @@ protected:
 		static constexpr std::string_view typed_last = "\x1b[bin2dec-tests-typed]";
 		type(std::string(typed_last));
 		std::string left;
-		std::size_t at = std::string::npos;
-		pollfd ready{slave, POLLIN, 0};
-		char chunk[64];
-		ssize_t n;
-		while ((at = left.find(typed_last)) == std::string::npos && poll(&ready, 1, patience_ms) > 0 &&
-		       (n = read(slave, chunk, sizeof chunk)) > 0)
-			left.append(chunk, static_cast<std::size_t>(n));
-		if (at != std::string::npos)
-			left.erase(at, typed_last.size());
+		read_up_to(slave, typed_last, left);
 		return left;
 	}
 
