@@ -23,8 +23,9 @@
 //   one_key_from; KeyPress, OneKeyMode;
 // - the whole key is taken, the rest of an escape sequence or a paste,
 //   so that none of it reaches the shell: a paste the terminal marks
-//   however slowly it comes, anything else within a bound: Burst;
-//   KeyPress, MarkedPaste, KeyBurst;
+//   however slowly it comes, anything else within a bound, whatever the
+//   wall clock does (now_ms): Burst; KeyPress, MarkedPaste, KeyBurst,
+//   ClockStepped;
 // - the terminal is asked to mark pastes while the wait holds it, and
 //   only then, where its name does not say it cannot take the request:
 //   take_terminal, give_terminal_back, takes_requests;
