@@ -19,8 +19,8 @@ bin2dec_platform(windows32 SYSTEM Windows PROCESSOR i686 HOST windows TOOLCHAIN 
 	PROGRAM_NAME bin2dec.exe RUN wine TABLES dialogue ARTIFACTS zip installer msi)
 bin2dec_platform(web2 SYSTEM Emscripten PROCESSOR x86 HOST web TOOLCHAIN emscripten
 	PROGRAM_NAME bin2dec.js RUN node TABLES dialogue ARTIFACTS page)
-bin2dec_platform(i686 SYSTEM Linux PROCESSOR i686 HOST posix TOOLCHAIN i686-linux-gnu
-	RUN qemu-i386 SYSROOT /usr/i686-linux-gnu TABLES dialogue LINK static ARTIFACTS tarball)
+bin2dec_platform(i686 SYSTEM Linux PROCESSOR i686 HOST posix TOOLCHAIN debian-cross-linux
+	RUN qemu-i386 TABLES dialogue LINK static ARTIFACTS tarball)
 ROWS
 if ! "$cmake" -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DBIN2DEC_DEVELOPER_MODE=ON -DBIN2DEC_STATIC_RUNTIME=ON -DBIN2DEC_RELEASE=ON -DBIN2DEC_PLATFORMS=all \
