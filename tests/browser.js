@@ -27,11 +27,14 @@ const types = {
 // milliseconds to wait before answering each path named; gzip, true to
 // send every file gzipped; folderWithoutSlash, true to answer a folder's
 // address without its final slash with its index.html, as some hosts do,
-// in place of the redirect.  Resolves to {url, paths, sent, bytes, stop}:
+// in place of the redirect; partial, true to answer every file with 206
+// Partial Content, the whole file as its one part, as some hosts do to a
+// plain request.  Resolves to {url, paths, sent, bytes, stop}:
 // the folder's address, every path asked for, every path answered with
 // its file, a function that gives the bytes of every answer's body so far,
 // and a function that stops it, open connections too.
-function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = false, folderWithoutSlash = false} = {}) {
+function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = false, folderWithoutSlash = false,
+	partial = false} = {}) {
 	const root = path.resolve(folder);
 	const paths = [];
 	const sent = [];
@@ -73,7 +76,8 @@ function serve(folder, {headers = {}, types: typeOf = {}, delays = {}, gzip = fa
 				response.end(body);
 			} else {
 				bytes += stats.size;
-				response.writeHead(200, {...type, ...headers});
+				const whole = partial ? {'Content-Range': `bytes 0-${stats.size - 1}/${stats.size}`} : {};
+				response.writeHead(partial ? 206 : 200, {...type, ...whole, ...headers});
 				fs.createReadStream(file).pipe(response);
 			}
 		};

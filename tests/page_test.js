@@ -470,6 +470,9 @@ async function main() {
 			{name: 'PolicyHeaderAllowingItsFiles', change: asIs, headers: {'Content-Security-Policy':
 				ownPolicy.replace(/ 'sha256-[^']*'/, '')}},
 			{name: 'CharsetLatin1', change: asIs, types: {'/page/index.html': 'text/html; charset=iso-8859-1'}},
+			// Every file answered with 206 Partial Content, itself whole,
+			// even to a request for all of it: the page is kept offline.
+			{name: 'EveryAnswerPartial', change: asIs, partial: true},
 			// A script of a third party's (a counter) whose server never
 			// answers: the page's load never ends.
 			{name: 'ThirdPartysScriptUnanswered', change: (html) => html.replace('<head>', `<head>${unanswered.tag}`),
@@ -490,7 +493,7 @@ async function main() {
 			const html = path.join(copy, 'index.html');
 			fs.writeFileSync(html, host.change(fs.readFileSync(html, 'utf8')));
 			const hosted = await serve(hostFolder, {headers: host.headers, types: host.types,
-				folderWithoutSlash: host.folderWithoutSlash});
+				folderWithoutSlash: host.folderWithoutSlash, partial: host.partial});
 			await check(`Hosted${host.name}`, async (page) => {
 				if (host.refused) {
 					await page.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start),
@@ -515,6 +518,13 @@ async function main() {
 				await page.waitForSelector('#sum .shown', {timeout: 5000});
 				expect('the title and the sum', await page.evaluate(() => [document.title,
 					document.querySelector('#sum .shown').textContent]), [texts.title, sumOf1010]);
+				if (host.partial)
+					expect('kept offline', await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+						new Promise((resolve) => setTimeout(() => resolve(false), 10000))])), true);
+				// Offline use waits for no third party either.
+				if (host.loadNeverEnds)
+					expect('a worker registered while the load goes on', await page.evaluate(() =>
+						navigator.serviceWorker.getRegistration().then((registration) => registration !== undefined)), true);
 			}, {url: hosted.url + (host.at || 'page/index.html'), console: true, loadNeverEnds: host.loadNeverEnds});
 			await hosted.stop();
 			fs.rmSync(hostFolder, {recursive: true, force: true});

@@ -85,6 +85,16 @@ async function main() {
 	});
 	await fresh.stop();
 
+	// A host that answers every file with 206 Partial Content, the whole
+	// file as its one part: the page is kept offline all the same.
+	const partial = await serve(folder, {partial: true});
+	await check('KeptOfflineWhereEveryAnswerIsPartial', partial.url + 'index.html', async () => {
+		await transcriptEndingWith(driver, prompt);
+		expect('kept offline', await browser.runAsync(`Promise.race([navigator.serviceWorker.ready.then(() => true),
+			new Promise((resolve) => setTimeout(() => resolve(false), 10000))]).then(arguments[0]);`), true);
+	});
+	await partial.stop();
+
 	// Opened from its file: a dialogue, then a second run.
 	await check('OpenedFromItsFile', `file://${folder}/index.html`, async () => {
 		await transcriptEndingWith(driver, prompt);

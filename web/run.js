@@ -38,6 +38,10 @@
 		page.say(news);
 		return module;
 	});
+	// When the program first runs: once the page has loaded, or that long
+	// after it is compiled, whichever comes first.
+	const firstStart = Promise.race([pageLoaded, compiled.then(
+		() => new Promise((resolve) => setTimeout(resolve, longestWaitForTheLoad)), () => pageLoaded)]);
 	field.disabled = false;
 	endButton.disabled = false;
 	field.focus();
@@ -399,7 +403,7 @@
 		let module;
 		try {
 			module = await compiled;
-			await Promise.race([pageLoaded, new Promise((resolve) => setTimeout(resolve, longestWaitForTheLoad))]);
+			await firstStart;
 		} catch (error) {
 			fail(error.message);
 			return;
@@ -452,5 +456,5 @@
 		if (!offered)
 			sayNews(newVersion);
 		offered = true;
-	}, sayNews);
+	}, sayNews, firstStart);
 })();

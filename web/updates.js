@@ -11,8 +11,9 @@ window.bin2decPage.updates = (function () {
 	const updateButton = document.getElementById('update');
 
 	// Calls offered() once a new version is there, and say(text) for what
-	// the status should say of it, or of this version's offline use.
-	function watch(offered, say) {
+	// the status should say of it, or of this version's offline use; the
+	// worker is registered once the promise firstStart is kept.
+	function watch(offered, say, firstStart) {
 		if (window.location.protocol === 'file:')
 			return;
 		// Browsers give workers only to secure pages: plain http:// from
@@ -36,10 +37,11 @@ window.bin2decPage.updates = (function () {
 			else if (event.data?.notKept && navigator.serviceWorker.controller === null)
 				say(fill(notKeptOffline, {file: event.data.notKept}));
 		});
-		// Registered once the page has loaded, so that it takes nothing
-		// from the first start; a page that cannot keep itself offline
-		// works all the same.
-		window.addEventListener('load', () => {
+		// Registered as the program first runs, so that it takes nothing
+		// from the program's download, and waits no longer than it for a
+		// third party's script that holds the page's load back; a page
+		// that cannot keep itself offline works all the same.
+		firstStart.then(() => {
 			navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'})
 				.then((registration) => offer(registration, offered, say), () => {});
 		});
