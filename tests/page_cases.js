@@ -52,6 +52,11 @@ const dialogues = [
 		transcript: [prompt, '^C', ended], last: ended},
 	{name: 'PasteOfLines', steps: [paste('1\n0\n1\n0\n1\n0\n1\n0\n')],
 		transcript: [prompt, '1', '0', '1', '0', '1', '0', '1', '0', label, '170', hint]},
+	// A paste exactly as long as one of the program's reads (65,536 bytes
+	// with its line end): the read after it is the next line's, not the
+	// end of input.
+	{name: 'PasteAsLongAsARead', steps: [paste('0'.repeat(65535) + '\n'), type('1 1 1 1 1 1 1'), press('Enter')],
+		transcript: [prompt, '0'.repeat(65535), '1 1 1 1 1 1 1', label, '127', hint]},
 	{name: 'PasteKeepsWhatFollowsTheLastLineEnd', steps: [paste('1 0 1 0\r\n1 0 1'), type(' 0'), press('Enter')],
 		transcript: [prompt, '1 0 1 0', '1 0 1 0', label, '170', hint]},
 	{name: 'PasteOfControlCodesIsText', steps: [paste(controlCodes + '\n')],
@@ -314,17 +319,26 @@ async function runCases(check, types = () => true) {
 	}, {viewport: narrow});
 
 	// A sign said in words (the prompt's <) is drawn, chosen and copied as
-	// it is, and its words take no room.
+	// it is, and its words take no room, with the text spacing a reader
+	// may set for themselves too (WCAG's: spacing between letters and
+	// words, a style of their own over the page's).
 	await check('SignsSaidInWordsDrawnAndCopiedAsTheyAre', async (driver) => {
 		await transcriptEndingWith(driver, prompt);
-		expect('what is chosen, and the signs drawn wider than themselves', await driver.run(`
+		expect('what is chosen, and the signs drawn wider than themselves, then with text spacing', await driver.run(`
 			window.getSelection().selectAllChildren(document.getElementById('transcript'));
 			const chosen = String(window.getSelection()).replace(/\\n$/, ''); // WebKit's, after the last line
 			window.getSelection().removeAllRanges();
 			const width = (element) => element.getBoundingClientRect().width;
-			const wider = [...document.querySelectorAll('#transcript .said')]
+			const wider = () => [...document.querySelectorAll('#transcript .said')]
 				.filter((said) => width(said) > width(said.firstChild) + 0.5).length;
-			return {chosen, wider};`), {chosen: prompt, wider: 0});
+			const asIs = wider();
+			const spacing = new CSSStyleSheet();
+			spacing.replaceSync('* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+				'word-spacing: 0.16em !important; }');
+			document.adoptedStyleSheets = [spacing];
+			const spaced = wider();
+			document.adoptedStyleSheets = [];
+			return [chosen, asIs, spaced];`), [prompt, 0, 0]);
 	});
 
 	// During the wait, a key ends it wherever the focus is: after a click

@@ -478,8 +478,9 @@ async function main() {
 			{name: 'ThirdPartysScriptUnanswered', change: (html) => html.replace('<head>', `<head>${unanswered.tag}`),
 				loadNeverEnds: true},
 			// The folder's address without its final slash, answered with
-			// its index.html, which a link may give.
-			{name: 'FolderWithoutItsSlash', change: asIs, folderWithoutSlash: true, at: 'page'},
+			// its index.html, which a link may give, with a query of its
+			// own (a platform's), which the page keeps.
+			{name: 'FolderWithoutItsSlash', change: asIs, folderWithoutSlash: true, at: 'page', query: '?depuis=moodle'},
 			{name: 'PolicyHeaderRefusing', change: asIs, headers: {'Content-Security-Policy': refusing}, refused: true},
 			{name: 'PolicyInHeadRefusing', refused: true, change: (html) => html.replace('<head>',
 				`<head><meta http-equiv="Content-Security-Policy" content="${refusing}">`)},
@@ -507,9 +508,9 @@ async function main() {
 				// the dialogue runs there, once the browser has gone to it
 				// (what runs in the page before is gone with it).
 				if (host.folderWithoutSlash) {
-					for (let waited = 0; !page.url().endsWith('/') && waited < 10000; waited += 50)
+					for (let waited = 0; !new URL(page.url()).pathname.endsWith('/') && waited < 10000; waited += 50)
 						await sleep(50);
-					expect('the address', page.url(), `${hosted.url}${host.at}/`);
+					expect('the address', page.url(), `${hosted.url}${host.at}/${host.query}`);
 				}
 				await transcriptEndingWith(page, prompt);
 				await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 5});
@@ -525,7 +526,8 @@ async function main() {
 				if (host.loadNeverEnds)
 					expect('a worker registered while the load goes on', await page.evaluate(() =>
 						navigator.serviceWorker.getRegistration().then((registration) => registration !== undefined)), true);
-			}, {url: hosted.url + (host.at || 'page/index.html'), console: true, loadNeverEnds: host.loadNeverEnds});
+			}, {url: hosted.url + (host.at || 'page/index.html') + (host.query || ''), console: true,
+				loadNeverEnds: host.loadNeverEnds});
 			await hosted.stop();
 			fs.rmSync(hostFolder, {recursive: true, force: true});
 		}

@@ -12,13 +12,14 @@ in_tmux() {
 # fail WHAT: the test fails, with what the terminal shows.
 fail() {
 	echo "$test: $*"
-	in_tmux capture-pane -p | grep -v '^$' || true
+	in_tmux capture-pane -p > "$work/pane" 2>&1 || echo "(the terminal is gone: $(cat "$work/pane"))"
+	grep -v '^$' "$work/pane" || true
 	exit 1
 }
 # until_true WHAT COMMAND...: COMMAND, once a second until it succeeds,
-# for ten seconds at most.
+# for $patience seconds at most (ten unless the test says).
 until_true() {
-	what=$1 tries=10
+	what=$1 tries=${patience:-10}
 	shift
 	until "$@"; do
 		tries=$((tries - 1))
