@@ -307,17 +307,16 @@ void come_back(Wait &wait)
 }
 
 // A stop: the terminal given back, the program stopped by the signal it
-// got.  Once it is continued, what came meanwhile is acted on first (the
-// continue, or bash's `kill %1`, which sends TERM, then the continue),
-// by the loop.
-// Where the system dropped the stop (a process group that nobody can
-// continue), the program goes on at once: in the foreground it takes the
-// terminal again; in the background it cannot read it, and the wait is
-// over.  Returns whether the wait goes on.
+// got.  Once it is continued, the loop acts first on what came meanwhile
+// (the continue, or bash's `kill %1`, which sends TERM, then the
+// continue).  Where the system dropped the stop (a process group that
+// nobody can continue), nothing came: the program goes on at once, in the
+// foreground taking the terminal again; in the background it cannot read
+// it, and the wait is over.  Returns whether the wait goes on.
 bool stop(Wait &wait, int sig)
 {
 	give_terminal_back(wait, TCSANOW, false);
-	any_noted = 0;
+	any_noted = 0; // from here on, it notes what comes during the stop
 	take_its_course(wait, sig);
 	if (any_noted != 0)
 		return true;
