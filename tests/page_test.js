@@ -74,21 +74,25 @@ async function pressKey(page, key) {
 		await page.keyboard.up(k);
 }
 
+// Where a case finds the console: in PAGE, or in the frame PAGE shows it
+// in, as a learning platform does.
+const consoleOf = (page) => page.mainFrame().childFrames()[0] || page.mainFrame();
+
 // What the cases every browser runs (page_cases.js) do with PAGE: its
 // keyboard, mouse and scripts.
-const driverOf = (page) => ({
+const driverOf = (page, frame = consoleOf(page)) => ({
 	type: async (text) => {
-		await page.focus('#line');
+		await frame.focus('#line');
 		await page.keyboard.type(text, {delay: 20});
 	},
 	press: async (key) => {
-		await page.focus('#line');
+		await frame.focus('#line');
 		await pressKey(page, key);
 	},
 	pressWhereTheFocusIs: (key) => pressKey(page, key),
-	click: (selector) => page.click(selector),
-	paste: (text) => pasteText(page, text),
-	run: (body) => page.evaluate(`(() => { ${body} })()`),
+	click: (selector) => frame.click(selector),
+	paste: (text) => pasteText(frame, text),
+	run: (body) => frame.evaluate(`(() => { ${body} })()`),
 });
 
 // The transcript's lines, and those lines once the last is LAST.
@@ -146,7 +150,7 @@ async function main() {
 			// character, in an element of its own (unless a translator
 			// came by).
 			if (options.javaScript !== false && !options.translated)
-				expect('what the transcript holds but lines of text', await page.$eval('#transcript', (t) =>
+				expect('what the transcript holds but lines of text', await consoleOf(page).$eval('#transcript', (t) =>
 					[...t.children].filter((line) => line.tagName !== 'DIV' || [...line.children].some((sign) =>
 						sign.outerHTML !== `<span class="said" data-said="${sign.dataset.said}"><span aria-hidden="true">` +
 							`${sign.textContent.replace('<', '&lt;')}</span></span>` || sign.textContent.length !== 1))
@@ -481,6 +485,11 @@ async function main() {
 			// its index.html, which a link may give, with a query of its
 			// own (a platform's), which the page keeps.
 			{name: 'FolderWithoutItsSlash', change: asIs, folderWithoutSlash: true, at: 'page', query: '?depuis=moodle'},
+			// In a learning platform's sandboxed frame, without
+			// allow-same-origin: the page's origin is no host's, so it may
+			// fetch none of its files, nor keep itself offline, and says so.
+			{name: 'InASandboxedFrame', change: asIs, frame: 'allow-scripts',
+				status: texts.offlineNotInASandboxedFrame},
 			{name: 'PolicyHeaderRefusing', change: asIs, headers: {'Content-Security-Policy': refusing}, refused: true},
 			{name: 'PolicyInHeadRefusing', refused: true, change: (html) => html.replace('<head>',
 				`<head><meta http-equiv="Content-Security-Policy" content="${refusing}">`)},
@@ -493,6 +502,9 @@ async function main() {
 			fs.cpSync(folder, copy, {recursive: true});
 			const html = path.join(copy, 'index.html');
 			fs.writeFileSync(html, host.change(fs.readFileSync(html, 'utf8')));
+			if (host.frame)
+				fs.writeFileSync(path.join(hostFolder, 'frame.html'), '<!DOCTYPE html><title>Cours</title>' +
+					`<iframe sandbox="${host.frame}" src="page/index.html" width="900" height="700"></iframe>`);
 			const hosted = await serve(hostFolder, {headers: host.headers, types: host.types,
 				folderWithoutSlash: host.folderWithoutSlash, partial: host.partial});
 			await check(`Hosted${host.name}`, async (page) => {
@@ -512,13 +524,16 @@ async function main() {
 						await sleep(50);
 					expect('the address', page.url(), `${hosted.url}${host.at}/${host.query}`);
 				}
+				const view = consoleOf(page);
 				await transcriptEndingWith(page, prompt);
+				await view.focus('#line');
 				await page.keyboard.type('1 0 1 0 1 0 1 0', {delay: 5});
 				await pressKey(page, 'Enter');
 				expect('transcript', await transcriptEndingWith(page, hint), [prompt, '1 0 1 0 1 0 1 0', label, '170', hint]);
-				await page.waitForSelector('#sum .shown', {timeout: 5000});
-				expect('the title and the sum', await page.evaluate(() => [document.title,
-					document.querySelector('#sum .shown').textContent]), [texts.title, sumOf1010]);
+				await view.waitForSelector('#sum .shown', {timeout: 5000});
+				expect('the title, the sum and the status', await view.evaluate(() => [document.title,
+					document.querySelector('#sum .shown').textContent, document.getElementById('status').textContent]),
+				[texts.title, sumOf1010, host.status || '']);
 				if (host.partial)
 					expect('kept offline', await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
 						new Promise((resolve) => setTimeout(() => resolve(false), 10000))])), true);
@@ -526,7 +541,7 @@ async function main() {
 				if (host.loadNeverEnds)
 					expect('a worker registered while the load goes on', await page.evaluate(() =>
 						navigator.serviceWorker.getRegistration().then((registration) => registration !== undefined)), true);
-			}, {url: hosted.url + (host.at || 'page/index.html') + (host.query || ''), console: true,
+			}, {url: hosted.url + (host.frame ? 'frame.html' : host.at || 'page/index.html') + (host.query || ''), console: true,
 				loadNeverEnds: host.loadNeverEnds});
 			await hosted.stop();
 			fs.rmSync(hostFolder, {recursive: true, force: true});

@@ -113,14 +113,15 @@ async function main() {
 	const failures = [];
 
 	// Runs one case in a browser context of its own, a visitor's, with
-	// version A published and served with HEADERS.  RUN is given open(),
+	// version A published and served with HEADERS (and as SERVING says,
+	// options of serve()).  RUN is given open(),
 	// which opens a page of the visitor's at an address (index.html by
 	// default), the server, and visitor(), which gives open() of another
 	// visitor, in a browser context of their own.
-	async function check(name, headers, run) {
+	async function check(name, headers, run, serving = {}) {
 		fs.rmSync(served, {recursive: true, force: true});
 		publish(released, longAgo);
-		const server = await serve(served, {headers});
+		const server = await serve(served, {headers, ...serving});
 		const contexts = [];
 		const problems = [];
 		const visitor = async () => {
@@ -346,6 +347,32 @@ async function main() {
 		expect('offline', await versions(await open('cours')), all('A'));
 	});
 
+	// A host that answers the folder's address without its final slash
+	// with its index.html, and lets browsers keep it (the page alone on
+	// its host, in that folder): the page, which goes
+	// to the folder's own address, is kept offline there, and the link
+	// still opens it offline, though the browser's copy of the answer
+	// looks for every file one level up.
+	await check('FolderAnsweredWithoutTheSlashOpensOffline', {'Cache-Control': 'max-age=86400'}, async (open, server) => {
+		// The page's own location.replace, which nothing else waits for.
+		const atTheFolder = async (page) => {
+			for (let waited = 0; new URL(page.url()).pathname !== '/cours/' && waited < 10000; waited += 50)
+				await sleep(50);
+			return page;
+		};
+		for (const file of fs.readdirSync(released))
+			fs.rmSync(path.join(served, file));
+		publish(released, longAgo, {folder: 'cours'});
+		const page = await atTheFolder(await open('cours'));
+		expect('the address the link leads to', new URL(page.url()).pathname, '/cours/');
+		expect('first visit', await versions(page), all('A'));
+		await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+		await server.stop();
+		const offline = await atTheFolder(await open('cours'));
+		expect('the address offline', new URL(offline.url()).pathname, '/cours/');
+		expect('offline', await versions(offline), all('A'));
+	}, {folderWithoutSlash: true});
+
 	// A first visit, the worker's install included, downloads each file
 	// once, whether the page is opened at its index.html or at its folder
 	// (which a server answers with index.html), through a link with a
@@ -369,6 +396,22 @@ async function main() {
 		});
 	}
 
+	// An optimiser's loader: once the page is parsed, each script whose
+	// type it changed runs, in order, as a new script of the page's.
+	const loader = {path: 'cdn-cgi/scripts/loader.min.js', script: `document.addEventListener('DOMContentLoaded', async () => {
+		for (const held of document.querySelectorAll('script[type="c0ffee-text/javascript"]')) {
+			const script = document.createElement('script');
+			for (const {name, value} of held.attributes)
+				if (name !== 'type' && name !== 'defer')
+					script.setAttribute(name, value);
+			script.textContent = held.textContent;
+			const ran = new Promise((resolve) => { script.onload = script.onerror = resolve; });
+			held.replaceWith(script);
+			if (script.src)
+				await ran;
+		}
+	});`};
+
 	// A host that rewrites every page it serves: adds to it (a banner, a
 	// counter), or minifies it, writing its attribute values in single
 	// quotes, or in none where HTML allows it.  The worker still keeps the
@@ -378,11 +421,18 @@ async function main() {
 			true],
 		['HostUnquotesIndexHtmlsValues', (html) => html.replace(/="([^\s"'=<>`]+)"/g, '=$1'), false],
 		['HostSingleQuotesIndexHtmlsValues', (html) => html.replace(/="([^"']*)"/g, "='$1'"), false],
+		// An optimiser that changes every script's type and runs them
+		// later, in order, from its own loader on the same site (as
+		// Cloudflare's Rocket Loader does).
+		['HostRunsTheScriptsFromItsLoader', (html) => html.replace(/<script\b/g, '<script type="c0ffee-text/javascript"')
+			.replace('</head>', `<script src="${loader.path}" defer></script>\n</head>`), false],
 	];
 	for (const [name, rewrite, banner] of hostsRewriting) {
 		await check(name, {}, async (open, server) => {
 			const html = path.join(served, 'index.html');
 			fs.writeFileSync(html, rewrite(fs.readFileSync(html, 'utf8')));
+			fs.mkdirSync(path.join(served, path.dirname(loader.path)), {recursive: true});
+			fs.writeFileSync(path.join(served, loader.path), loader.script);
 			const page = await open();
 			expect('the worker ready', await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
 				new Promise((resolve) => setTimeout(() => resolve(false), 10000))])), true);

@@ -73,6 +73,9 @@ async function webkit(display) {
 	return {
 		open: (url) => session('POST', '/url', {url}),
 		refresh: () => session('POST', '/refresh', {}),
+		// The calls that follow go to the page's frame INDEX, or to the
+		// page itself again (null).
+		frame: (index) => session('POST', '/frame', {id: index}),
 		run: (script, ...args) => session('POST', '/execute/sync', {script, args}),
 		runAsync: (script, ...args) => session('POST', '/execute/async', {script, args}),
 		size: (width, height) => session('POST', '/window/rect', {width, height}),

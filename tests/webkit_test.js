@@ -7,11 +7,13 @@
 // with the server gone; and opened from its file.
 // Usage: node webkit_test.js PAGE
 'use strict';
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const {serve, cases, runScript, stop, xServer} = require('./browser.js');
 const {webkit} = require('./webkit.js');
 const {prompt, label, hint} = require('./dialogue.js');
-const {ended, expect, sleep, transcriptEndingWith, perform, runCases} = require('./page_cases.js');
+const {texts, ended, expect, sleep, transcriptEndingWith, perform, runCases} = require('./page_cases.js');
 
 const folder = path.resolve(process.argv[2]);
 async function main() {
@@ -94,6 +96,25 @@ async function main() {
 			new Promise((resolve) => setTimeout(() => resolve(false), 10000))]).then(arguments[0]);`), true);
 	});
 	await partial.stop();
+
+	// In a learning platform's sandboxed frame, without allow-same-origin,
+	// whose origin is no host's: WebKit takes none of the page's files for
+	// its own there, under the page's policy, and the page says so, and
+	// what a teacher can do.
+	const platform = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-platform-'));
+	fs.cpSync(folder, path.join(platform, 'page'), {recursive: true});
+	fs.writeFileSync(path.join(platform, 'frame.html'), '<!DOCTYPE html><title>Cours</title>' +
+		'<iframe sandbox="allow-scripts" src="page/index.html" width="900" height="700"></iframe>');
+	const framing = await serve(platform);
+	await check('InASandboxedFrame', framing.url + 'frame.html', async () => {
+		await browser.frame(0);
+		const status = "return document.getElementById('status').textContent;";
+		for (let waited = 0; await browser.run(status) === texts.loading && waited < 10000; waited += 100)
+			await sleep(100);
+		expect('the status', await browser.run(status), texts.refusedInAFrame);
+	});
+	await framing.stop();
+	fs.rmSync(platform, {recursive: true, force: true});
 
 	// Opened from its file: a dialogue, then a second run.
 	await check('OpenedFromItsFile', `file://${folder}/index.html`, async () => {

@@ -296,9 +296,13 @@
 		dispatch('again');
 	});
 
-	// The program, compiled once for every run.  Opened from a file, a page
-	// may fetch no file (Chromium): its bytes are then in a script beside
-	// it as well.  A file that cannot be had is named.
+	// The program, compiled once for every run.  A page whose origin is
+	// opaque may fetch none of its host's files: one opened from its file
+	// (Chromium), or one a learning platform shows in a sandboxed frame
+	// (sandbox without allow-same-origin), where a fetch is a cross-origin
+	// request the host does not allow.  The program's bytes are then in a
+	// script beside it as well, which a page loads from anywhere.  A file
+	// that cannot be had is named.
 	function loadScript(name) {
 		return new Promise((resolve, reject) => {
 			const script = document.createElement('script');
@@ -315,7 +319,7 @@
 			throw new Error(document.querySelector('link[rel="stylesheet"]').getAttribute('href'));
 		if (typeof window.bin2dec !== 'function')
 			throw new Error(document.getElementById('glue').getAttribute('src'));
-		if (window.location.protocol === 'file:') {
+		if (window.location.protocol === 'file:' || window.origin === 'null') {
 			await loadScript('bin2dec.wasm.js');
 			try {
 				return await WebAssembly.compile(Uint8Array.from(window.atob(window.bin2decWasm), (c) => c.charCodeAt(0)));

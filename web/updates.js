@@ -6,8 +6,8 @@
 'use strict';
 window.bin2decPage = window.bin2decPage || {};
 window.bin2decPage.updates = (function () {
-	const {texts: {otherPagesOpen, notKeptOffline, offlineNeedsASecurePage, updateButton: updateButtonsName}, fill} =
-		window.bin2decPage;
+	const {texts: {otherPagesOpen, notKeptOffline, offlineNeedsASecurePage, offlineNotInASandboxedFrame,
+		updateButton: updateButtonsName}, fill} = window.bin2decPage;
 	const updateButton = document.getElementById('update');
 
 	// Calls offered() once a new version is there, and say(text) for what
@@ -16,8 +16,15 @@ window.bin2decPage.updates = (function () {
 	function watch(offered, say, firstStart) {
 		if (window.location.protocol === 'file:')
 			return;
-		// Browsers give workers only to secure pages: plain http:// from
-		// another computer (a school's intranet) is not one.
+		// Browsers give workers only to a host's own pages: not to one in a
+		// sandboxed frame (without allow-same-origin) as a learning platform
+		// may show it, whose origin is no host's (Chromium even throws at
+		// the worker's very name); and only to secure ones: plain http://
+		// from another computer (a school's intranet) is not one.
+		if (window.origin === 'null') {
+			say(offlineNotInASandboxedFrame);
+			return;
+		}
 		if (!window.isSecureContext) {
 			say(offlineNeedsASecurePage);
 			return;
