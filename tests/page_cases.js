@@ -63,6 +63,21 @@ const dialogues = [
 		transcript: [prompt, controlCodes, label, '0', hint]},
 	{name: 'PasteOverAChoiceInTheField', steps: [type('1 1 9 9'), chooseInTheField(4, 7), paste('0 1\n0 1 0 1\n')],
 		transcript: [prompt, '1 1 0 1', '0 1 0 1', label, '213', hint]},
+	// What is left in the field after a paste, and where its caret is
+	// (field: its text, the start and end of what is chosen in it): what
+	// follows the last line the program read goes during its wait; the
+	// rest of a line pasted into the middle of the text stays, with the
+	// caret where the paste ended; a paste with no line end takes the
+	// place of what was chosen, as does one of lines, and it does not
+	// come back.
+	{name: 'WhatFollowsTheLastLineReadGoesDuringTheWait', steps: [paste('1 1 1 1 1 1 1 1\n1 0')],
+		transcript: [prompt, '1 1 1 1 1 1 1 1', label, '255', hint], field: ['', 0, 0]},
+	{name: 'PasteOfLinesIntoTheMiddle', steps: [type('1 0 1'), chooseInTheField(2, 2), paste('0\n1 ')],
+		transcript: [prompt, '1 0'], last: '1 0', field: ['1 0 1', 2, 2]},
+	{name: 'PasteOverAChoiceWithNoLineEnd', steps: [type('1 1 9 9'), chooseInTheField(4, 7), paste('0 1')],
+		transcript: [prompt], last: prompt, field: ['1 1 0 1', 7, 7]},
+	{name: 'PasteOfALineOverAChoice', steps: [type('1 1 9 9'), chooseInTheField(4, 7), paste('0\n')],
+		transcript: [prompt, '1 1 0'], last: '1 1 0', field: ['', 0, 0]},
 	// Ctrl-C with the transcript's text chosen copies it, as a terminal's
 	// copy does, and interrupts nothing.
 	{name: 'CtrlCWithTextChosenCopies', steps: [type('1 0 1'), chooseTheTranscript, pressWhereTheFocusIs('Control+c'),
@@ -224,6 +239,9 @@ async function runCases(check, types = () => true) {
 			await transcriptEndingWith(driver, prompt);
 			await perform(driver, dialogue.steps);
 			expect('transcript', await transcriptEndingWith(driver, dialogue.last || hint), dialogue.transcript);
+			if (dialogue.field)
+				expect('the field', await driver.run(`const field = document.getElementById('line');
+					return [field.value, field.selectionStart, field.selectionEnd];`), dialogue.field);
 		});
 	}
 

@@ -28,6 +28,7 @@ const glue = named(/^bin2dec\.[0-9a-f]+\.js$/);
 // The page's own scripts, bin2dec.js apart.
 const scripts = fs.readdirSync(folder).filter((file) => /^[a-z]+\.[0-9a-f]+\.js$/.test(file) && file !== glue);
 const stylesheet = named(/^page\.[0-9a-f]+\.css$/);
+const pageScript = named(/^page\.[0-9a-f]+\.js$/);
 
 const phone = {width: 360, height: 640, isMobile: true, hasTouch: true};
 
@@ -116,8 +117,9 @@ async function main() {
 
 	// Runs one case on a new page opened at BASE's index.html (or URL).
 	// options: viewport, javaScript (false to turn it off), console (true
-	// when messages on the console are expected, and a policy's refusals,
-	// which Firefox reports as page errors), loadNeverEnds (true when the
+	// when messages on the console are expected, and a policy's refusals or
+	// a file's refused for its type, which Firefox reports as page
+	// errors), loadNeverEnds (true when the
 	// page asks for a file of a third party's that never comes), navigate
 	// (false when the
 	// case opens the page itself).
@@ -127,7 +129,7 @@ async function main() {
 		const page = await browser.newPage();
 		const problems = [];
 		page.on('pageerror', (error) => {
-			if (!(options.console && /^Content-Security-Policy: /.test(error.message)))
+			if (!(options.console && /^Content-Security-Policy: |was blocked due to MIME type/.test(error.message)))
 				problems.push(`page error: ${error.message}`);
 		});
 		page.on('console', (message) => {
@@ -462,7 +464,7 @@ async function main() {
 			.match(/<meta id="policy"[^>]*content="([^"]*)"/)[1];
 		const needs = ownPolicy.split('; ').filter((directive) => /^(script|connect|style)-src /.test(directive))
 			.map((directive) => directive.replace(/ 'sha256-[^']*'/, '')).join('\u00a0; ');
-		const refusing = "default-src 'self'";
+		const refusing = "default-src 'self'; connect-src 'none'";
 		const asIs = (html) => html;
 		const hosts = [
 			// A minifier that rewrites the inline script, whose digest then
@@ -490,6 +492,23 @@ async function main() {
 			// fetch none of its files, nor keep itself offline, and says so.
 			{name: 'InASandboxedFrame', change: asIs, frame: 'allow-scripts',
 				status: texts.offlineNotInASandboxedFrame},
+			// Object storage, a raw-file host: a file sent with a type the
+			// browser refuses for it (a script's, where the host forbids
+			// guessing it): the page names the file, its type and the one it
+			// needs, and keeps no copy of itself offline.
+			...[['ScriptsSentAsPlainText', pageScript, 'text/plain', [pageScript, 'missing-files.js', glue]],
+				['ProgramsScriptSentAsBinary', glue, 'binary/octet-stream', [glue]],
+				['StylesheetSentAsPlainText', stylesheet, 'text/plain', [stylesheet]]].map(([name, file, type, files]) => ({
+				name, change: asIs,
+				types: Object.fromEntries(files.map((sent) => [`/page/${sent}`, type])),
+				headers: {'X-Content-Type-Options': 'nosniff'},
+				says: fill(texts.wrongType, {file, type, needs: file.endsWith('.css') ? 'text/css' : 'text/javascript',
+					extension: file.split('.').pop()})})),
+			// A host's policy that allows no WebAssembly (no
+			// 'wasm-unsafe-eval', which Safari 15 does not know): the page
+			// runs the program compiled to JavaScript alone.
+			{name: 'PolicyHeaderRefusingWebAssembly', change: asIs, headers: {'Content-Security-Policy': "default-src 'self'"},
+				withoutWasm: true},
 			{name: 'PolicyHeaderRefusing', change: asIs, headers: {'Content-Security-Policy': refusing}, refused: true},
 			{name: 'PolicyInHeadRefusing', refused: true, change: (html) => html.replace('<head>',
 				`<head><meta http-equiv="Content-Security-Policy" content="${refusing}">`)},
@@ -508,6 +527,16 @@ async function main() {
 			const hosted = await serve(hostFolder, {headers: host.headers, types: host.types,
 				folderWithoutSlash: host.folderWithoutSlash, partial: host.partial});
 			await check(`Hosted${host.name}`, async (page) => {
+				if (host.says) {
+					await page.waitForFunction((text) => document.getElementById('status').textContent === text,
+						{timeout: 20000, polling: 50}, host.says).catch(() => {});
+					await sleep(1000); // for a worker the page might register
+					expect('the status, the field and a worker', await page.evaluate(() =>
+						navigator.serviceWorker.getRegistration().then((registration) => [
+							document.getElementById('status').textContent, document.getElementById('line').disabled,
+							registration !== undefined])), [host.says, true, false]);
+					return;
+				}
 				if (host.refused) {
 					await page.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start),
 						{timeout: 20000, polling: 50}, before).catch(() => {});
@@ -534,6 +563,8 @@ async function main() {
 				expect('the title, the sum and the status', await view.evaluate(() => [document.title,
 					document.querySelector('#sum .shown').textContent, document.getElementById('status').textContent]),
 				[texts.title, sumOf1010, host.status || '']);
+				expect('the program in JavaScript alone', await view.evaluate(() => typeof window.bin2decWithoutWasm),
+					host.withoutWasm ? 'function' : 'undefined');
 				if (host.partial)
 					expect('kept offline', await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
 						new Promise((resolve) => setTimeout(() => resolve(false), 10000))])), true);

@@ -129,7 +129,11 @@ async function main() {
 			contexts.push(context);
 			return async (address = 'index.html') => {
 				const page = await context.newPage();
-				page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+				// Firefox reports a host's policy's refusals as page errors.
+				page.on('pageerror', (error) => {
+					if (!(headers['Content-Security-Policy'] && /^Content-Security-Policy: /.test(error.message)))
+						problems.push(`page error: ${error.message}`);
+				});
 				await watchTheProgram(page);
 				await page.goto(server.url + address);
 				return page;
@@ -373,6 +377,23 @@ async function main() {
 		expect('offline', await versions(offline), all('A'));
 	}, {folderWithoutSlash: true});
 
+	// A browser that refuses WebAssembly (here, a host's policy that allows
+	// none) runs the program compiled to JavaScript alone, which the worker
+	// keeps once a page it runs has asked for it: offline, the page runs it
+	// still.
+	await check('WithoutWebAssemblyOffline', {'Content-Security-Policy': "default-src 'self'"}, async (open, server) => {
+		const prompted = (page) => page.waitForFunction((text) => document.getElementById('transcript').textContent
+			.startsWith(text) && typeof window.bin2decWithoutWasm === 'function', {timeout: 20000, polling: 50}, prompt);
+		const page = await open();
+		await prompted(page);
+		await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+		await page.reload();
+		await prompted(page);
+		expect('run by its worker', await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+		await server.stop();
+		await prompted(await open());
+	});
+
 	// A first visit, the worker's install included, downloads each file
 	// once, whether the page is opened at its index.html or at its folder
 	// (which a server answers with index.html), through a link with a
@@ -463,7 +484,27 @@ async function main() {
 		const named = (await page.$eval('#status', (status) => status.textContent)).match(notKept)[1];
 		expect(`the file named, ${named}, a text file of the page's, sent with CRLF`,
 			texts.includes(named) && named !== 'index.html', true);
+		expect('the caches left by the install that failed', await page.evaluate(() => caches.keys()), []);
 	});
+
+	// A file of the version before where the new one is published: an
+	// upload half done, index.html still A's, which shares a file with B
+	// (the program without WebAssembly, which B leaves as it is); or a
+	// school's proxy that still holds A's sw.js.  The worker keeps
+	// nothing, and the page, which runs the version its index.html loads,
+	// says that index.html is not this version's, in words that name both
+	// causes.
+	for (const [name, older, runs] of [['OlderIndexHtmlSharingAFileIsNotKept', 'index.html', 'A'],
+		['OlderWorkerFromAProxyKeepsNothing', 'sw.js', 'B']]) {
+		await check(name, {}, async (open) => {
+			publish(folderB);
+			fs.copyFileSync(path.join(released, older), path.join(served, older));
+			const page = await open();
+			expect('the page', await versions(page), all(runs));
+			await statusSays(page, notKeptOffline.replace('{file}', 'index.html'));
+			expect('the caches', await page.evaluate(() => caches.keys()), []);
+		});
+	}
 
 	// The page's cache lost (cleared under storage pressure, or by the
 	// user): the next visit that reaches the server fills it again, and

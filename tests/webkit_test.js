@@ -97,6 +97,18 @@ async function main() {
 	});
 	await partial.stop();
 
+	// A host whose policy allows no WebAssembly, as Safari 15, which does
+	// not know 'wasm-unsafe-eval', reads the page's own: the program runs
+	// compiled to JavaScript alone.
+	const noWasm = await serve(folder, {headers: {'Content-Security-Policy': "default-src 'self'"}});
+	await check('WithoutWebAssembly', noWasm.url + 'index.html', async () => {
+		await transcriptEndingWith(driver, prompt);
+		await perform(driver, [{type: '1 0 1 0 1 0 1 0'}, {press: 'Enter'}]);
+		expect('transcript', await transcriptEndingWith(driver, hint), oneLine);
+		expect('the program in JavaScript alone', await browser.run('return typeof window.bin2decWithoutWasm;'), 'function');
+	});
+	await noWasm.stop();
+
 	// In a learning platform's sandboxed frame, without allow-same-origin,
 	// whose origin is no host's: WebKit takes none of the page's files for
 	// its own there, under the page's policy, and the page says so, and

@@ -296,7 +296,8 @@
 		dispatch('again');
 	});
 
-	// The program, compiled once for every run.  A page whose origin is
+	// The program, compiled once for every run (null: without WebAssembly,
+	// in JavaScript alone).  A page whose origin is
 	// opaque may fetch none of its host's files: one opened from its file
 	// (Chromium), or one a learning platform shows in a sandboxed frame
 	// (sandbox without allow-same-origin), where a fetch is a cross-origin
@@ -319,30 +320,42 @@
 			throw new Error(document.querySelector('link[rel="stylesheet"]').getAttribute('href'));
 		if (typeof window.bin2dec !== 'function')
 			throw new Error(document.getElementById('glue').getAttribute('src'));
+		const program = document.getElementById('program').dataset;
+		let wasm;
 		if (window.location.protocol === 'file:' || window.origin === 'null') {
 			await loadScript('bin2dec.wasm.js');
 			try {
-				return await WebAssembly.compile(Uint8Array.from(window.atob(window.bin2decWasm), (c) => c.charCodeAt(0)));
+				wasm = Uint8Array.from(window.atob(window.bin2decWasm), (c) => c.charCodeAt(0));
 			} catch (error) {
 				throw new Error('bin2dec.wasm.js');
 			}
-		}
-		// Its download, started by index.html, at an address that names its
-		// content; or, where that script did not run (a host that rewrote
-		// it, or whose own policy refuses it), started here.
-		const address = document.getElementById('program').dataset.src;
-		try {
-			const response = await (window.bin2decProgram || fetch(address));
-			if (!response.ok)
-				throw new Error(response.statusText);
+		} else {
+			// Its download, started by index.html, at an address that names
+			// its content; or, where that script did not run (a host that
+			// rewrote it, or whose own policy refuses it), started here.
 			try {
-				return await WebAssembly.compileStreaming(response.clone());
+				wasm = await (window.bin2decProgram || fetch(program.src));
+				if (!wasm.ok)
+					throw new Error(wasm.statusText);
 			} catch (error) {
-				// A server that does not say it is WebAssembly.
-				return await WebAssembly.compile(await response.arrayBuffer());
+				throw new Error(program.src);
 			}
+		}
+		try {
+			const module = await (wasm instanceof Response ? WebAssembly.compileStreaming(wasm.clone())
+				// A server that does not say it is WebAssembly.
+				.catch(() => wasm.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))) : WebAssembly.compile(wasm));
+			// WebKit compiles a module where it then refuses to run it: an
+			// empty module's instance tells.
+			await WebAssembly.instantiate(Uint8Array.of(0, 0x61, 0x73, 0x6d, 1, 0, 0, 0));
+			return module;
 		} catch (error) {
-			throw new Error(address);
+			// A browser that refuses WebAssembly (a host's policy without
+			// 'wasm-unsafe-eval', which Safari before 16 does not know; iOS's
+			// Lockdown Mode, which has none) runs the same program compiled
+			// to JavaScript alone: no module, then.
+			await loadScript(program.withoutWasm);
+			return null;
 		}
 	}
 
@@ -367,11 +380,19 @@
 		page.say(fill(texts.refusedByPolicy, {directive: refused, needs: needs.join('\u00a0; ')}));
 	}
 
+	// A file that cannot be had is named; where the browser refused it for
+	// the type its host sent it with, with that type and the one it needs
+	// (index.html says it, knowing it once it has asked the host again).
 	function fail(file) {
 		state = 'failed';
 		page.sayCannotLoad(file);
 		if (refused !== null)
 			sayRefused();
+		else if (window.bin2decWrongType)
+			window.bin2decWrongType(file).then((text) => {
+				if (text !== null && refused === null)
+					page.say(text);
+			});
 		field.value = '';
 		field.disabled = true;
 		endButton.disabled = true;
@@ -414,7 +435,14 @@
 		}
 		if (thisRun !== run)
 			return;
-		const program = await window.bin2dec({
+		const options = {
+			print: (text) => page.show(text + '\n'),
+			printErr: (text) => page.show(text + '\n'),
+			readInput,
+			waitForKey,
+		};
+		const program = await (module === null ? window.bin2decWithoutWasm(options) : window.bin2dec({
+			...options,
 			instantiateWasm: (imports, receive) => {
 				WebAssembly.instantiate(module, imports).then((instance) => {
 					performance.mark('bin2dec:instantiated');
@@ -422,11 +450,7 @@
 				});
 				return {};
 			},
-			print: (text) => page.show(text + '\n'),
-			printErr: (text) => page.show(text + '\n'),
-			readInput,
-			waitForKey,
-		});
+		}));
 		// bin2dec_cells() points to the addresses of the cells (web_cells.cpp).
 		const table = program._bin2dec_cells() / 4;
 		const addresses = [...program.HEAPU32.subarray(table, table + 9)];
@@ -460,5 +484,5 @@
 		if (!offered)
 			sayNews(newVersion);
 		offered = true;
-	}, sayNews, firstStart);
+	}, sayNews, firstStart.then(() => compiled).then(() => true, () => false));
 })();

@@ -12,8 +12,12 @@ window.bin2decPage.updates = (function () {
 
 	// Calls offered() once a new version is there, and say(text) for what
 	// the status should say of it, or of this version's offline use; the
-	// worker is registered once the promise firstStart is kept.
-	function watch(offered, say, firstStart) {
+	// worker is registered once the promise started says the program has
+	// started (true), not where it cannot (false): a page that cannot
+	// start (a file its host serves with the wrong type) keeps no copy of
+	// itself, which would go on failing offline, and online too once the
+	// host is mended.
+	function watch(offered, say, started) {
 		if (window.location.protocol === 'file:')
 			return;
 		// Browsers give workers only to a host's own pages: not to one in a
@@ -48,9 +52,10 @@ window.bin2decPage.updates = (function () {
 		// from the program's download, and waits no longer than it for a
 		// third party's script that holds the page's load back; a page
 		// that cannot keep itself offline works all the same.
-		firstStart.then(() => {
-			navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'})
-				.then((registration) => offer(registration, offered, say), () => {});
+		started.then((ok) => {
+			if (ok)
+				navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'})
+					.then((registration) => offer(registration, offered, say), () => {});
 		});
 	}
 

@@ -27,14 +27,18 @@
 # tests/page_update_test.js, tests/screen_reader_test.js and
 # tests/webkit_test.js (each says what it shows in its header).
 #
-# The page's files, each named once: those index.html loads, each named
-# for its content in the zip; what the worker keeps for offline use, all
-# the page runs on; then the rest of the zip (a page opened from its file
+# The page's files, each named once: those index.html loads or names,
+# each named for its content in the zip; of those, what only some browsers
+# ask for (the program without WebAssembly), which the worker keeps once
+# one has; what the worker keeps for offline use as it installs, all the
+# page runs on; then the rest of the zip (a page opened from its file
 # loads bin2dec.wasm.js; the PNG icons are fetched only by an install,
 # which fetches them itself).
 set(BIN2DEC_PAGE_SCRIPTS texts.js console.js cells.js updates.js run.js)
-set(BIN2DEC_PAGE_DIGESTED page.css page.js bin2dec.js bin2dec.wasm bin2dec.svg)
+set(BIN2DEC_PAGE_DIGESTED page.css page.js bin2dec.js bin2dec.wasm bin2dec-nowasm.js bin2dec.svg)
+set(BIN2DEC_PAGE_ON_DEMAND bin2dec-nowasm.js)
 set(BIN2DEC_PAGE_CACHED index.html ${BIN2DEC_PAGE_DIGESTED} missing-files.js manifest.webmanifest)
+list(REMOVE_ITEM BIN2DEC_PAGE_CACHED ${BIN2DEC_PAGE_ON_DEMAND})
 set(BIN2DEC_PAGE_ICON_SIZES 192 512)
 
 function(bin2dec_page platform out)
@@ -45,6 +49,7 @@ function(bin2dec_page platform out)
 
 	set(program ${BIN2DEC_${platform}_PROGRAM})
 	string(REGEX REPLACE "\\.js$" ".wasm" wasm ${program})
+	string(REGEX REPLACE "\\.js$" "-nowasm.js" nowasm ${program})
 	set(web ${PROJECT_SOURCE_DIR}/web)
 	set(sources index.html page.css missing-files.js manifest.webmanifest)
 	list(TRANSFORM sources PREPEND ${web}/)
@@ -64,14 +69,15 @@ function(bin2dec_page platform out)
 	endforeach()
 	string(REPLACE ";" "," digested "${BIN2DEC_PAGE_DIGESTED}")
 	string(REPLACE ";" "," cached "${BIN2DEC_PAGE_CACHED}")
+	string(REPLACE ";" "," on_demand "${BIN2DEC_PAGE_ON_DEMAND}")
 	# The command that names the files in a folder, after its folder and
 	# version (-DFOLDER, -DVERSION).
-	set(name_files -DTEMPLATE=${web}/sw.js.in -DDIGESTED=${digested} -DCACHED=${cached}
+	set(name_files -DTEMPLATE=${web}/sw.js.in -DDIGESTED=${digested} -DCACHED=${cached} -DON_DEMAND=${on_demand}
 		-P ${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake)
 	add_custom_command(OUTPUT ${BIN2DEC_DIST_DIR}/${file}
 		COMMAND ${CMAKE_COMMAND} -E rm -rf ${plain} ${made}
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${plain}
-		COMMAND ${CMAKE_COMMAND} -E copy ${sources} ${program} ${wasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
+		COMMAND ${CMAKE_COMMAND} -E copy ${sources} ${program} ${wasm} ${nowasm} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
 			${plain}
 		COMMAND ${CMAKE_COMMAND} -DTEXTS=${texts} -DFOLDER=${plain} -DSCRIPT=${work}/catalogue.js
 			-P ${PROJECT_SOURCE_DIR}/packaging/web/fill-page-texts.cmake

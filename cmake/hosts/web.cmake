@@ -48,3 +48,17 @@ target_link_options(bin2dec PRIVATE ${web_options}
 	-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,wasmBinary]
 	-sINVOKE_RUN=0 -sEXPORTED_FUNCTIONS=_main,_bin2dec_cells -sEXPORTED_RUNTIME_METHODS=ccall)
 set_property(TARGET bin2dec APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json)
+
+# Where a browser refuses WebAssembly (a host's policy without
+# 'wasm-unsafe-eval', which Safari before 16 does not know; iOS's Lockdown
+# Mode), the page runs the same program compiled to JavaScript alone, the
+# first bytes of its memory in it too: bin2dec-nowasm.js, a third larger
+# once compressed, and fetched only there.  The same objects, linked again.
+add_executable(bin2dec_nowasm $<TARGET_OBJECTS:bin2dec>)
+set_target_properties(bin2dec_nowasm PROPERTIES OUTPUT_NAME bin2dec-nowasm LINKER_LANGUAGE CXX)
+get_target_property(program_link_options bin2dec LINK_OPTIONS)
+list(TRANSFORM program_link_options REPLACE "^-sEXPORT_NAME=.*" "-sEXPORT_NAME=bin2decWithoutWasm")
+list(TRANSFORM program_link_options REPLACE "^-sINCOMING_MODULE_JS_API=.*" "-sINCOMING_MODULE_JS_API=[print,printErr]")
+target_link_options(bin2dec_nowasm PRIVATE ${program_link_options} -sWASM=0 -sSINGLE_FILE)
+set_property(TARGET bin2dec_nowasm APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/can-wait.json)
+set_property(GLOBAL APPEND PROPERTY BIN2DEC_MADE bin2dec_nowasm)

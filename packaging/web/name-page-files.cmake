@@ -6,7 +6,8 @@ cmake_minimum_required(VERSION 3.25)
 # (page.css becomes page.<digest>.css), writes index.html and
 # manifest.webmanifest with those names (and index.html's policy with the
 # digest of its one inline script), and writes the worker sw.js, from
-# TEMPLATE (web/sw.js.in), for VERSION, keeping the files CACHED (plain
+# TEMPLATE (web/sw.js.in), for VERSION, keeping the files CACHED as it
+# installs, and those of ON_DEMAND once a page has asked for them (plain
 # names, between commas).
 #
 # A file's name, not a query, names its content, since ordinary hosting
@@ -20,6 +21,7 @@ file(READ ${FOLDER}/index.html page)
 file(READ ${FOLDER}/manifest.webmanifest manifest)
 string(REPLACE "," ";" DIGESTED "${DIGESTED}")
 string(REPLACE "," ";" CACHED "${CACHED}")
+string(REPLACE "," ";" ON_DEMAND "${ON_DEMAND}")
 set(BIN2DEC_PAGE_LOADS "")
 foreach(file IN LISTS DIGESTED)
 	file(SHA256 ${FOLDER}/${file} digest)
@@ -35,6 +37,7 @@ foreach(file IN LISTS DIGESTED)
 	string(REPLACE "\"${file}\"" "\"${named}\"" manifest "${manifest}")
 	string(REPLACE "." "\\." pattern ${file})
 	list(TRANSFORM CACHED REPLACE "^${pattern}$" "${named}")
+	list(TRANSFORM ON_DEMAND REPLACE "^${pattern}$" "${named}")
 endforeach()
 
 # A SHA-256 digest as Subresource Integrity and Content-Security-Policy
@@ -77,13 +80,15 @@ file(WRITE ${FOLDER}/manifest.webmanifest "${manifest}")
 
 # The worker knows each file it keeps by its integrity, and names its
 # version for the version and for those files.
-set(BIN2DEC_PAGE_INTEGRITY "")
 set(digests "")
-foreach(file IN LISTS CACHED)
-	file(SHA256 ${FOLDER}/${file} hex)
-	sha256_source(${hex} integrity)
-	string(APPEND BIN2DEC_PAGE_INTEGRITY "\t'${file}': '${integrity}',\n")
-	string(APPEND digests "${integrity}\n")
+foreach(kept CACHED ON_DEMAND)
+	set(BIN2DEC_PAGE_${kept} "")
+	foreach(file IN LISTS ${kept})
+		file(SHA256 ${FOLDER}/${file} hex)
+		sha256_source(${hex} integrity)
+		string(APPEND BIN2DEC_PAGE_${kept} "\t'${file}': '${integrity}',\n")
+		string(APPEND digests "${integrity}\n")
+	endforeach()
 endforeach()
 string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 12 digest)
