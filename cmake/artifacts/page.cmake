@@ -9,7 +9,9 @@
 # read too),
 # the program (bin2dec.js, bin2dec.wasm, and the same bytes in
 # bin2dec.wasm.js, for Chromium, which fetches no file beside a page
-# opened from file://), what makes it an app that works offline over HTTP
+# opened from file://, nor does any browser in a sandboxed frame; and
+# compiled to JavaScript alone, bin2dec-nowasm.js, for a browser that
+# refuses WebAssembly), what makes it an app that works offline over HTTP
 # (manifest.webmanifest, the worker sw.js, the icon as SVG and as PNGs
 # made from it), a README in English and in each of BIN2DEC_LANGUAGES
 # (README.txt, LISEZMOI.txt, written for Notepad, since teachers unpack
