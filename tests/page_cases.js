@@ -72,8 +72,8 @@ const dialogues = [
 	// come back.
 	{name: 'WhatFollowsTheLastLineReadGoesDuringTheWait', steps: [paste('1 1 1 1 1 1 1 1\n1 0')],
 		transcript: [prompt, '1 1 1 1 1 1 1 1', label, '255', hint], field: ['', 0, 0]},
-	{name: 'PasteOfLinesIntoTheMiddle', steps: [type('1 0 1'), chooseInTheField(2, 2), paste('0\n1 ')],
-		transcript: [prompt, '1 0'], last: '1 0', field: ['1 0 1', 2, 2]},
+	{name: 'PasteOfLinesIntoTheMiddle', steps: [type('1 1'), chooseInTheField(2, 2), paste('0\n0 ')],
+		transcript: [prompt, '1 0'], last: '1 0', field: ['0 1', 2, 2]},
 	{name: 'PasteOverAChoiceWithNoLineEnd', steps: [type('1 1 9 9'), chooseInTheField(4, 7), paste('0 1')],
 		transcript: [prompt], last: prompt, field: ['1 1 0 1', 7, 7]},
 	{name: 'PasteOfALineOverAChoice', steps: [type('1 1 9 9'), chooseInTheField(4, 7), paste('0\n')],

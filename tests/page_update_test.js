@@ -380,8 +380,9 @@ async function main() {
 	// A browser that refuses WebAssembly (here, a host's policy that allows
 	// none) runs the program compiled to JavaScript alone, which the worker
 	// keeps once a page it runs has asked for it: offline, the page runs it
-	// still.
-	await check('WithoutWebAssemblyOffline', {'Content-Security-Policy': "default-src 'self'"}, async (open, server) => {
+	// still (none of its files in the browser's HTTP cache).
+	const noWasm = {'Content-Security-Policy': "default-src 'self'", 'Cache-Control': 'no-store'};
+	await check('WithoutWebAssemblyOffline', noWasm, async (open, server) => {
 		const prompted = (page) => page.waitForFunction((text) => document.getElementById('transcript').textContent
 			.startsWith(text) && typeof window.bin2decWithoutWasm === 'function', {timeout: 20000, polling: 50}, prompt);
 		const page = await open();
