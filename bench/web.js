@@ -9,7 +9,10 @@
 //     whose server never answers, so that the page's load never ends;
 //   - the same on a slow network, as Chromium emulates it (each request
 //     answered a round trip late, and at a phone's bandwidth), served
-//     gzipped: what a phone waits for;
+//     gzipped: what a phone waits for; and with every request answered
+//     300 ms late by the server itself, in each browser, since Chromium's
+//     emulation cannot show a browser that holds one request until another
+//     has come (Firefox holds a script's fetch until the stylesheet);
 //   - what a first visit downloads, served gzipped (gzip -9) with only
 //     each file's Last-Modified, as ordinary hosting serves it: every byte
 //     the server sends, to the page, the browser and the page's worker,
@@ -22,8 +25,11 @@
 //     own): what a first visit downloads, and a megabyte pasted, the
 //     paste timed in the page, the key and the next prompt from here,
 //     WebDriver's round trips included.
-// Usage: NODE_PATH=<node_modules> node bench/web.js PAGE
-// (PAGE: the unzipped page)
+// Each older page given is measured beside it where pages have differed:
+// the server's own delays, and the paste, in each browser.
+// Usage: NODE_PATH=<node_modules> node bench/web.js PAGE [OLDER...]
+// (PAGE, OLDER: unzipped pages, each in a folder named for its version,
+// bin2dec-<version>-web)
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -33,7 +39,12 @@ const {serve, unansweredScript, launch, stop, xServer} = require('../tests/brows
 const {webkit} = require('../tests/webkit.js');
 const {prompt, hint} = require('../tests/dialogue.js');
 
-const pageFolder = path.resolve(process.argv[2]);
+const [pageFolder, ...olderFolders] = process.argv.slice(2).map((folder) => path.resolve(folder));
+const named = (folder) => `bin2dec ${path.basename(folder).replace(/^bin2dec-|-web$/g, '')}`;
+// The server's own delay for every request, in ms.
+const serverDelay = 300;
+const delayed = (folder) => serve(folder, {headers: {'Cache-Control': 'no-store'},
+	delays: Object.fromEntries(['', ...fs.readdirSync(folder)].map((file) => [`/${file || 'index.html'}`, serverDelay]))});
 const visits = 9;
 
 const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-floor-'));
@@ -112,7 +123,7 @@ async function paste(browser, url) {
 
 // WebKit's first visit and megabyte paste, as in the other browsers,
 // through WEBKIT's WebDriver calls.
-async function inWebKit(browser) {
+async function inWebKit(browser, folder) {
 	const until = async (body) => {
 		for (let waited = 0; waited < 60000; waited += 20) {
 			if (await browser.run(body))
@@ -124,15 +135,15 @@ async function inWebKit(browser) {
 	const lastLineIs = (text) => `const last = document.getElementById('transcript')?.lastElementChild;
 		return last != null && last.textContent.split('\\n').pop() === ${JSON.stringify(text)};`;
 
-	const counted = await serve(pageFolder, {gzip: true});
+	const counted = await serve(folder, {gzip: true});
 	await browser.open(counted.url + 'index.html');
 	await until(lastLineIs(prompt));
 	await browser.runAsync('navigator.serviceWorker.ready.then(() => arguments[0](true));');
 	await new Promise((resolve) => setTimeout(resolve, 500));
 	await counted.stop();
-	const files = [...new Set(counted.paths)].map((name) => path.join(pageFolder, name)).filter((file) => fs.existsSync(file));
+	const files = [...new Set(counted.paths)].map((name) => path.join(folder, name)).filter((file) => fs.existsSync(file));
 
-	const pasteServer = await serve(pageFolder);
+	const pasteServer = await serve(folder);
 	const pastes = [];
 	for (let i = 0; i < 3; i++) {
 		await browser.open(pasteServer.url + 'index.html');
@@ -176,8 +187,29 @@ async function main() {
 	const rows = [];
 	const slowRows = [];
 	const pasteRows = [];
+	const delayRows = [];
 	for (const executable of ['/usr/bin/chromium', '/usr/bin/firefox-esr']) {
 		const {browser, firefox, close} = await launch(executable);
+		const browserName = firefox ? 'firefox' : 'chromium';
+		for (const [what, folder] of [['floor', floorFolder], ['bin2dec', pageFolder],
+			...olderFolders.map((older) => [named(older), older])]) {
+			const server = await delayed(folder);
+			const worker = fs.existsSync(path.join(folder, 'sw.js'));
+			const results = [];
+			for (let i = 0; i < visits; i++)
+				results.push((await visit(browser, server.url + 'index.html', worker)).toPrompt);
+			await server.stop();
+			delayRows.push({browser: browserName, what, toPrompt: median(results)});
+		}
+		for (const older of olderFolders) {
+			const pasteServer = await serve(older);
+			const pastes = [];
+			for (let i = 0; i < 3; i++)
+				pastes.push(await paste(browser, pasteServer.url + 'index.html'));
+			await pasteServer.stop();
+			pasteRows.push({browser: browserName, what: named(older),
+				toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))});
+		}
 		for (const [what, folder] of [['floor', floorFolder], ['bin2dec', pageFolder]]) {
 			const server = await serve(folder, {headers: {'Cache-Control': 'no-store'}});
 			const worker = fs.existsSync(path.join(folder, 'sw.js'));
@@ -212,7 +244,7 @@ async function main() {
 				for (let i = 0; i < 3; i++)
 					pastes.push(await paste(browser, pasteServer.url + 'index.html'));
 				await pasteServer.stop();
-				pasteRows.push({browser: firefox ? 'firefox' : 'chromium',
+				pasteRows.push({browser: browserName, what: 'bin2dec',
 					toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))});
 			}
 			if (firefox)
@@ -229,7 +261,9 @@ async function main() {
 		await close();
 	}
 	const webKitSession = await webkit(await xServer());
-	const webKit = await inWebKit(webKitSession);
+	const webKit = await inWebKit(webKitSession, pageFolder);
+	for (const older of olderFolders)
+		pasteRows.push({browser: 'webkit', what: named(older), ...await inWebKit(webKitSession, older)});
 	await webKitSession.close();
 	stop();
 	console.log(`page      browser   to the prompt, median of ${visits} (ms)  x floor  fetched  compiled  instantiated (ms)  first visit, served gzipped (bytes)  its files, gzipped  files`);
@@ -248,9 +282,18 @@ async function main() {
 			(row.toPrompt / floor.toPrompt).toFixed(2).padStart(8)].join(' '));
 	}
 	console.log('');
-	console.log('browser   a megabyte pasted: to the hint (ms)  the key, to the next prompt (ms)');
-	for (const row of [...pasteRows, {browser: 'webkit', ...webKit}])
-		console.log([row.browser.padEnd(9), String(row.toHint).padStart(34), String(row.toNextRun).padStart(32)].join(' '));
+	console.log(`page            browser   every request ${serverDelay} ms late (the server's own delay): to the prompt, median of ${visits} (ms)  x floor`);
+	for (const row of delayRows) {
+		const floor = delayRows.find((r) => r.browser === row.browser && r.what === 'floor');
+		console.log([row.what.padEnd(15), row.browser.padEnd(9), row.toPrompt.toFixed(0).padStart(82),
+			(row.toPrompt / floor.toPrompt).toFixed(2).padStart(8)].join(' '));
+	}
+	console.log('');
+	console.log('page            browser   a megabyte pasted: to the hint (ms)  the key, to the next prompt (ms)');
+	for (const row of [...pasteRows, {browser: 'webkit', what: 'bin2dec', ...webKit}].sort((a, b) =>
+		a.browser.localeCompare(b.browser) || (b.what === 'bin2dec') - (a.what === 'bin2dec')))
+		console.log([row.what.padEnd(15), row.browser.padEnd(9), String(row.toHint).padStart(34),
+			String(row.toNextRun).padStart(32)].join(' '));
 	console.log('');
 	console.log('page      browser   first visit, served gzipped (bytes)  its files, gzipped  files');
 	console.log(['bin2dec'.padEnd(9), 'webkit'.padEnd(9), String(webKit.served).padStart(36), String(webKit.bytes).padStart(18),

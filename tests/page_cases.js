@@ -48,6 +48,10 @@ const dialogues = [
 	// and a click sent while it moves lands beside it.
 	{name: 'EndButtonAsCtrlD', steps: [type('1 1 1'), press('Enter'), {wait: '1 1 1'}, {click: '#end'}],
 		transcript: [prompt, '1 1 1', label, '224', hint]},
+	// Pressed with digits in the field, it ends the input at once, the
+	// digits its last line.
+	{name: 'EndButtonWithDigitsTyped', steps: [type('1 0 1'), {click: '#end'}],
+		transcript: [prompt, '1 0 1', label, '160', hint]},
 	{name: 'CtrlCInterrupts', steps: [type('1 0 1'), press('Control+c')],
 		transcript: [prompt, '^C', ended], last: ended},
 	{name: 'PasteOfLines', steps: [paste('1\n0\n1\n0\n1\n0\n1\n0\n')],

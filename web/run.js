@@ -128,6 +128,16 @@
 		handOver(line === '' ? null : line);
 	}
 
+	// "Fin de saisie", which a pupil presses to be done: what is typed is
+	// the input's last line, then the input ends, in one press, each line
+	// shown, and heard, once (as Enter, then Ctrl-D).
+	function endTheInput() {
+		const line = page.takeLine();
+		if (line !== '')
+			handOver(line + '\n');
+		handOver(null);
+	}
+
 	// Text that holds line ends (a paste, dictation): each whole line is
 	// handed over as if typed and entered.  Whether it took TEXT.
 	function insertLines(text) {
@@ -145,7 +155,7 @@
 	// with no key: the action returns whether it took it), tap (a tap on
 	// the console), again ("Relancer").
 	const onEvent = {
-		running: {enter, enterHeld: enterHeldHere, endOfInput, endButton: endOfInput, interrupt, text: insertLines},
+		running: {enter, enterHeld: enterHeldHere, endOfInput, endButton: endTheInput, interrupt, text: insertLines},
 		waiting: {enter: endWait, enterHeld: endWait, endOfInput: endWait, interrupt, key: endWait, text: endWait,
 			tap: endWait},
 		ending: {},
@@ -286,7 +296,8 @@
 		dispatch('tap');
 	});
 
-	// For touch screens, where there is no Ctrl: Ctrl-D and a new run.
+	// For touch screens, where there is no Ctrl: the input's end, and a
+	// new run.
 	endButton.addEventListener('click', () => {
 		field.focus();
 		dispatch('endButton');

@@ -84,15 +84,19 @@ function(bin2dec_page platform out)
 		COMMAND ${CMAKE_COMMAND} -DTEXTS=${texts} -DFOLDER=${plain} -DSCRIPT=${work}/catalogue.js
 			-P ${PROJECT_SOURCE_DIR}/packaging/web/fill-page-texts.cmake
 		COMMAND sh -c "cat \"$@\" > \"$0\"" ${plain}/page.js ${work}/catalogue.js ${scripts}
+		COMMAND ${CMAKE_COMMAND} -DFILES=${plain}/index.html,${plain}/page.css,${plain}/page.js,${plain}/missing-files.js
+			-P ${PROJECT_SOURCE_DIR}/packaging/web/drop-comments.cmake
 		# The .wasm as base64, in a script a page opened from its file can load.
 		COMMAND sh -c "{ printf 'window.bin2decWasm = \"' && base64 < \"$0\" | tr -d '\\n' && printf '\";\\n'; } > \"$1\""
 			${wasm} ${plain}/bin2dec.wasm.js
 		${icons}
 		COMMAND ${CMAKE_COMMAND} -E copy_directory ${plain} ${made}
 		COMMAND ${CMAKE_COMMAND} -DFOLDER=${made} -DVERSION=${PROJECT_VERSION} ${name_files}
+		COMMAND ${CMAKE_COMMAND} -DFILES=${made}/sw.js -P ${PROJECT_SOURCE_DIR}/packaging/web/drop-comments.cmake
 		COMMAND ${BIN2DEC_ARCHIVE} ${BIN2DEC_DIST_DIR}/${file} ${BIN2DEC_SOURCE_DATE_EPOCH} ${made}/
 		DEPENDS ${sources} ${scripts} ${texts} ${web}/sw.js.in ${BIN2DEC_${platform}_MADE} ${svg} ${PROJECT_SOURCE_DIR}/LICENSE ${readmes}
 			${PROJECT_SOURCE_DIR}/packaging/web/fill-page-texts.cmake ${PROJECT_SOURCE_DIR}/packaging/web/name-page-files.cmake
+			${PROJECT_SOURCE_DIR}/packaging/web/drop-comments.cmake
 			${PROJECT_SOURCE_DIR}/packaging/archive.sh
 		COMMENT "Making ${file}"
 		VERBATIM)
