@@ -668,13 +668,14 @@ async function main() {
 
 	// At 400 % (a window 1,280 by 1,024 pixels wide: 320 by 256), line by
 	// line: the field stays in view, and the transcript, scrolled to its
-	// end, shows its first line whole, not cut by its top edge.
+	// end, shows its first line whole, not cut by its top edge; once the
+	// value is shown, the sum is in view.
 	await check('ZoomedTo400Percent', async (page) => {
 		await transcriptEndingWith(page, prompt);
-		for (let line = 1; line <= 8; line++) {
+		for (let line = 1; line < 8; line++) {
 			await page.keyboard.type('1');
 			await pressKey(page, 'Enter');
-			await transcriptEndingWith(page, line < 8 ? '1' : hint);
+			await transcriptEndingWith(page, '1');
 			await sleep(100); // the frame that scrolls
 			expect(`after line ${line}, what is out of view or cut`, await page.evaluate(() => {
 				const missed = [];
@@ -689,6 +690,16 @@ async function main() {
 				return missed;
 			}), []);
 		}
+		// The last line: the value, then the sum, which the wait shows.
+		await page.keyboard.type('1');
+		await pressKey(page, 'Enter');
+		await transcriptEndingWith(page, hint);
+		await page.waitForSelector('#sum .shown', {timeout: 5000});
+		await sleep(100); // the frame that scrolls
+		expect('the sum in view', await page.$eval('#sum', (sum) => {
+			const box = sum.getBoundingClientRect();
+			return box.top >= 0 && box.bottom <= window.innerHeight + 1;
+		}), true);
 	}, {viewport: {width: 320, height: 256}});
 
 	if (chromium) {

@@ -240,6 +240,14 @@ async function main() {
 		const second = '16777216 0 0 0 0 0 0 0';
 		await step(() => typeLine(second), [second, label, '-2147483648', hint, wrapped],
 			[promptSaid, first, '170', sum, ended]);
+		// Three digits, then Tab to « Fin de saisie » and Enter, as a pupil
+		// who is done: the digits, then the answer, in order, once each.
+		await page.keyboard.press('q');
+		await transcriptEndingWith(driver, ended);
+		await page.keyboard.press('Enter');
+		await transcriptEndingWith(driver, prompt);
+		await page.keyboard.type('1 0 1', {delay: 20});
+		await step(() => pressedOn(display)('Tab', 'Return'), ['1 0 1', label, '160', hint], [second, ended]);
 	});
 
 	// Every way of running the program again leaves the pupil typing into

@@ -106,6 +106,10 @@ window.bin2decPage.cells = (function () {
 			};
 			write(wrappedLine, note(inProse, inProse), note(spoken, spokenCount));
 		}
+		// Zoomed in (400 %), it would be out of view, below the field that
+		// the console keeps in view: the wait, which needs no field, shows
+		// it.
+		(exact !== nombre ? wrappedLine : sumLine).scrollIntoView({block: 'nearest'});
 	}
 
 	return {show, clear, showSum};
