@@ -247,7 +247,11 @@ async function main() {
 		await page.keyboard.press('Enter');
 		await transcriptEndingWith(driver, prompt);
 		await page.keyboard.type('1 0 1', {delay: 20});
-		await step(() => pressedOn(display)('Tab', 'Return'), ['1 0 1', label, '160', hint], [second, ended]);
+		const from = heard().length;
+		pressedOn(display)('Tab', 'Return');
+		await page.waitForSelector('#sum .spoken', {timeout: 5000});
+		const sumOf101 = await page.$eval('#sum .spoken', (said) => said.textContent);
+		await heardFrom(from, ['1 0 1', label, '160', hint, sumOf101], [second, ended]);
 	});
 
 	// Every way of running the program again leaves the pupil typing into
