@@ -13,15 +13,18 @@
 
 	// While a page loads, a screen reader may drop what its log says: the
 	// prompt, which says what to type, would go unheard.  The program, which
-	// is compiled meanwhile, first runs once the page has loaded, but waits
+	// is compiled meanwhile, first runs once the page has loaded, and the
+	// browser has told the screen reader so, which Firefox does a little
+	// after the load (two frames later, the prompt is heard), but waits
 	// for nothing else than its own files for long: a host may add a
 	// script of its own (a counter) whose server never answers, and the
 	// page's load then never ends.
+	const afterTwoFrames = (resolve) => window.requestAnimationFrame(() => window.requestAnimationFrame(resolve));
 	const pageLoaded = new Promise((resolve) => {
 		if (document.readyState === 'complete')
-			resolve();
+			afterTwoFrames(resolve);
 		else
-			window.addEventListener('load', resolve);
+			window.addEventListener('load', () => afterTwoFrames(resolve));
 	});
 	const longestWaitForTheLoad = 2000; // ms, once the program is compiled
 
