@@ -497,10 +497,14 @@ async function main() {
 	// causes.
 	for (const [name, older, runs] of [['OlderIndexHtmlSharingAFileIsNotKept', 'index.html', 'A'],
 		['OlderWorkerFromAProxyKeepsNothing', 'sw.js', 'B']]) {
+		// In a folder of its own: at the addresses of the checks before,
+		// on a server that may have their port, Firefox may have kept
+		// their files.
 		await check(name, {}, async (open) => {
-			publish(folderB);
-			fs.copyFileSync(path.join(released, older), path.join(served, older));
-			const page = await open();
+			publish(released, longAgo, {folder: name});
+			publish(folderB, null, {folder: name});
+			fs.copyFileSync(path.join(released, older), path.join(served, name, older));
+			const page = await open(`${name}/index.html`);
 			expect('the page', await versions(page), all(runs));
 			await statusSays(page, notKeptOffline.replace('{file}', 'index.html'));
 			expect('the caches', await page.evaluate(() => caches.keys()), []);
