@@ -145,7 +145,7 @@ async function inWebKit(browser, folder) {
 
 	const pasteServer = await serve(folder);
 	const pastes = [];
-	for (let i = 0; i < 3; i++) {
+	for (let i = 0; i < visits; i++) {
 		await browser.open(pasteServer.url + 'index.html');
 		await until(lastLineIs(prompt));
 		const toHint = await browser.runAsync(`const done = arguments[0];

@@ -148,15 +148,19 @@ async function main() {
 				await page.goto(url, options.loadNeverEnds ? {waitUntil: 'domcontentloaded'} : {});
 			await run(page, url);
 			// Whatever was typed or printed, the transcript is lines of
-			// text only, but for the signs it says in words: each one a
-			// character, in an element of its own (unless a translator
-			// came by).
+			// text only (a long addition's in blocks of lines), but for
+			// the signs it says in words: each one a character, in an
+			// element of its own (unless a translator came by).
 			if (options.javaScript !== false && !options.translated)
-				expect('what the transcript holds but lines of text', await consoleOf(page).$eval('#transcript', (t) =>
-					[...t.children].filter((line) => line.tagName !== 'DIV' || [...line.children].some((sign) =>
-						sign.outerHTML !== `<span class="said" data-said="${sign.dataset.said}"><span aria-hidden="true">` +
-							`${sign.textContent.replace('<', '&lt;')}</span></span>` || sign.textContent.length !== 1))
-						.map((line) => line.outerHTML)), []);
+				expect('what the transcript holds but lines of text', await consoleOf(page).$eval('#transcript', (t) => {
+					const isSign = (sign) => sign.textContent.length === 1 && sign.outerHTML ===
+						`<span class="said" data-said="${sign.dataset.said}"><span aria-hidden="true">` +
+						`${sign.textContent.replace('<', '&lt;')}</span></span>`;
+					const textAndSigns = (lines) => [...lines.children].every(isSign);
+					return [...t.children].filter((lines) => lines.tagName !== 'DIV' || ![...lines.children].every((part) =>
+						isSign(part) || (part.tagName === 'DIV' && textAndSigns(part))))
+						.map((lines) => lines.outerHTML.slice(0, 200));
+				}), []);
 		} catch (error) {
 			problems.push(error.message);
 		}

@@ -115,11 +115,30 @@ window.bin2decPage.console = (function () {
 			text = text.slice(end + 1);
 		}
 		const element = document.createElement('div');
-		element.append(...nodesOf(text));
+		fill(element, text);
 		transcript.append(element);
 		lines += linesOf(element);
 		characters += text.length;
 		open = ended ? null : element;
+	}
+
+	// TEXT in ELEMENT: a long text's lines in blocks of blockLines lines,
+	// each with its line end, which a block's end shows as no line, and
+	// its last lines after them, where the open line goes on.  Cutting the
+	// oldest lines then lays out one block again, not the whole paste
+	// (WebKit took 200 ms for its 3000 lines).
+	const blockLines = 100;
+	function fill(element, text) {
+		let from = 0;
+		for (let at = 0, count = 0; (at = text.indexOf('\n', at) + 1) > 0;) {
+			if (++count % blockLines !== 0)
+				continue;
+			const block = document.createElement('div');
+			block.append(...nodesOf(text.slice(from, at)));
+			element.append(block);
+			from = at;
+		}
+		element.append(...nodesOf(text.slice(from)));
 	}
 
 	// Drops the oldest lines past the bound, and no more: an element (a
@@ -151,9 +170,9 @@ window.bin2decPage.console = (function () {
 
 	// The first COUNT characters of ELEMENT's text cut from its first
 	// nodes, rather than written anew: the rest of it is left as it is
-	// laid out.  A node is an element where a translator wrapped the text
-	// (Chrome's puts it in <font>s) or a sign said in words, one character
-	// that goes whole.
+	// laid out.  A node is an element where it is a block of lines, where a
+	// translator wrapped the text (Chrome's puts it in <font>s) or a sign
+	// said in words, one character that goes whole.
 	function cutStart(element, count) {
 		for (let left = count; left > 0;) {
 			const node = element.firstChild;

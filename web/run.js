@@ -311,11 +311,9 @@
 	});
 
 	// The program, compiled once for every run (null: without WebAssembly,
-	// in JavaScript alone).  A page whose origin is
-	// opaque may fetch none of its host's files: one opened from its file
-	// (Chromium), or one a learning platform shows in a sandboxed frame
-	// (sandbox without allow-same-origin), where a fetch is a cross-origin
-	// request the host does not allow.  The program's bytes are then in a
+	// in JavaScript alone).  A page opened from its file (Chromium) or
+	// whose origin is opaque may fetch none of its host's files: there a
+	// fetch is a cross-origin request the host does not allow.  The program's bytes are then in a
 	// script beside it as well, which a page loads from anywhere.  A file
 	// that cannot be had is named.
 	function loadScript(name) {
@@ -336,7 +334,7 @@
 			throw new Error(document.getElementById('glue').getAttribute('src'));
 		const program = document.getElementById('program').dataset;
 		let wasm;
-		if (window.location.protocol === 'file:' || window.origin === 'null') {
+		if (window.location.protocol === 'file:' || window.bin2decPage.originIsOpaque) {
 			await loadScript('bin2dec.wasm.js');
 			try {
 				wasm = Uint8Array.from(window.atob(window.bin2decWasm), (c) => c.charCodeAt(0));

@@ -25,7 +25,7 @@ window.bin2decPage.updates = (function () {
 		// may show it, whose origin is no host's (Chromium even throws at
 		// the worker's very name); and only to secure ones: plain http://
 		// from another computer (a school's intranet) is not one.
-		if (window.origin === 'null') {
+		if (window.bin2decPage.originIsOpaque) {
 			say(offlineNotInASandboxedFrame);
 			return;
 		}
