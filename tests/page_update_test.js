@@ -95,7 +95,7 @@ const oneVersion = (what, found) => {
 };
 
 async function main() {
-	const {browser, firefox, close} = await launch(browserPath);
+	const {browser, close} = await launch(browserPath);
 	const folderB = versionB();
 	const served = temporary('served');
 	const longAgo = new Date('2020-01-01T00:00:00Z');
@@ -494,12 +494,11 @@ async function main() {
 	// school's proxy that still holds A's sw.js.  The worker keeps
 	// nothing, and the page, which runs the version its index.html loads,
 	// says that index.html is not this version's, in words that name both
-	// causes.
-	// Firefox: with the older sw.js, the page said nothing within 20 s in 1
-	// run of 3 or 4, for a cause not found yet; the row is left out there
-	// until it is.
+	// causes.  With A's sw.js, manifest.webmanifest (B's, under the same
+	// name) is not A's either: index.html, first of A's files, is named,
+	// whichever answer comes first.
 	for (const [name, older, runs] of [['OlderIndexHtmlSharingAFileIsNotKept', 'index.html', 'A'],
-		...(firefox ? [] : [['OlderWorkerFromAProxyKeepsNothing', 'sw.js', 'B']])]) {
+		['OlderWorkerFromAProxyKeepsNothing', 'sw.js', 'B']]) {
 		// In a folder of its own: at the addresses of the checks before,
 		// on a server that may have their port, Firefox may have kept
 		// their files.

@@ -72,6 +72,21 @@ class Heard(logging.Handler):
 
 
 logging.getLogger('speech').addHandler(Heard())
+
+
+# What Orca reads through (its say-all) goes to speech-dispatcher a piece
+# at a time, past the speech logger: each piece is written as it goes.
+from orca import speechdispatcherfactory
+speak = speechdispatcherfactory.SpeechServer._speak
+
+
+def speak_and_write(self, text, acss, **kwargs):
+    if 'callback' in kwargs:
+        Heard().emit(logging.makeLogRecord({'msg': "SPEECH OUTPUT: '%s'" % text}))
+    return speak(self, text, acss, **kwargs)
+
+
+speechdispatcherfactory.SpeechServer._speak = speak_and_write
 `);
 const heard = () => (fs.existsSync(heardFile) ? fs.readFileSync(heardFile, 'utf8') : '').split('\n')
 	.filter((line) => line.startsWith('SPEECH OUTPUT: \''))
@@ -321,6 +336,19 @@ async function main() {
 		}
 		await counter.stop();
 		await hosted.stop();
+	});
+
+	// The page read through from its top, in browse mode (Orca+A,
+	// Ctrl+Home, then Orca's say-all, the keypad's +): the cells' heading
+	// and caption heard once each.  The caption is the table's name too,
+	// which Orca says as it comes to the table.
+	await check('SayAllHearsTheCaptionOnce', async () => {
+		await heardAfter(heard().length, []);
+		const from = heard().length;
+		pressedOn(display)('Insert+a', 'ctrl+Home', 'KP_Add');
+		const text = await heardAfter(from, [texts.cellsHeading, texts.cellsCaption]);
+		expect(`the times the cells' heading and caption are heard in: ${text}\n   `,
+			[...times(text, [texts.cellsHeading, texts.cellsCaption]).values()], [1, 1]);
 	});
 
 	await close();
