@@ -383,6 +383,31 @@ async function runCases(check, types = () => true) {
 			await perform(driver, [press('Enter'), {wait: prompt}]);
 		}
 	});
+
+	// What is written comes to the transcript in pieces, as many frames as
+	// it takes (a line end written on its own after the hint, on a slow
+	// machine): its lines are what was written, whatever the pieces.
+	// Rows: the pieces, each in a frame of its own, once the run has ended,
+	// and the lines they add.
+	const pieces = [
+		[['the hint', '\n', 'the next line\n'], ['the hint', 'the next line']],
+		[['a line', ' goes on', '\n'], ['a line goes on']],
+		[['\n', 'after an empty line\n'], ['', 'after an empty line']],
+		[['then an empty line\n\n', 'the next\n'], ['then an empty line', '', 'the next']],
+	];
+	await check('WrittenInFramesOfTheirOwn', async (driver) => {
+		await perform(driver, [press('Control+c'), {wait: ended}]);
+		for (const [written, added] of pieces) {
+			const before = (await transcriptOf(driver)).length;
+			await driver.run(`const inAFrame = () => new Promise((resolve) =>
+				window.requestAnimationFrame(() => window.requestAnimationFrame(resolve)));
+			return ${JSON.stringify(written)}.reduce((shown, piece) => shown.then(() => {
+				window.bin2decPage.console.show(piece);
+				return inAFrame();
+			}), Promise.resolve()).then(() => true);`);
+			expect(`the lines ${JSON.stringify(written)} add`, (await transcriptOf(driver)).slice(before), added);
+		}
+	});
 }
 
 module.exports = {texts, fill, ended, promptSaid, cellCases, expect, sleep, overflow, transcriptOf, transcriptEndingWith, perform, runCases};
