@@ -19,7 +19,7 @@
 //     beside the files asked for, each counted once;
 //   - a megabyte of lines pasted at once into the field: the time from the
 //     paste to the hint, and from the key that ends the wait to the next
-//     run's prompt, the median of 3, in each browser;
+//     run's prompt, the median of 5, in each browser;
 //   - in WebKit (MiniBrowser, driven through WebDriver, which has no
 //     network emulation and no DevTools protocol, under an X server of its
 //     own): what a first visit downloads, and a megabyte pasted, the
@@ -46,6 +46,7 @@ const serverDelay = 300;
 const delayed = (folder) => serve(folder, {headers: {'Cache-Control': 'no-store'},
 	delays: Object.fromEntries(['', ...fs.readdirSync(folder)].map((file) => [`/${file || 'index.html'}`, serverDelay]))});
 const visits = 9;
+const pasteRuns = 5;
 
 const floorFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'bin2dec-floor-'));
 // The floor: a plain page that holds the prompt as text.
@@ -145,7 +146,7 @@ async function inWebKit(browser, folder) {
 
 	const pasteServer = await serve(folder);
 	const pastes = [];
-	for (let i = 0; i < visits; i++) {
+	for (let i = 0; i < pasteRuns; i++) {
 		await browser.open(pasteServer.url + 'index.html');
 		await until(lastLineIs(prompt));
 		const toHint = await browser.runAsync(`const done = arguments[0];
@@ -204,7 +205,7 @@ async function main() {
 		for (const older of olderFolders) {
 			const pasteServer = await serve(older);
 			const pastes = [];
-			for (let i = 0; i < 3; i++)
+			for (let i = 0; i < pasteRuns; i++)
 				pastes.push(await paste(browser, pasteServer.url + 'index.html'));
 			await pasteServer.stop();
 			pasteRows.push({browser: browserName, what: named(older),
@@ -241,7 +242,7 @@ async function main() {
 					files: ''});
 				const pasteServer = await serve(folder);
 				const pastes = [];
-				for (let i = 0; i < 3; i++)
+				for (let i = 0; i < pasteRuns; i++)
 					pastes.push(await paste(browser, pasteServer.url + 'index.html'));
 				await pasteServer.stop();
 				pasteRows.push({browser: browserName, what: 'bin2dec',
@@ -262,8 +263,13 @@ async function main() {
 	}
 	const webKitSession = await webkit(await xServer());
 	const webKit = await inWebKit(webKitSession, pageFolder);
+	// An older page that never prompts in WebKit (1.6.0's, served
+	// gzipped) is a row without figures.
 	for (const older of olderFolders)
-		pasteRows.push({browser: 'webkit', what: named(older), ...await inWebKit(webKitSession, older)});
+		pasteRows.push({browser: 'webkit', what: named(older), ...await inWebKit(webKitSession, older).catch((error) => {
+			console.error(`bench: ${named(older)} in WebKit: ${error.message.split('\n')[0]}`);
+			return {toHint: 'never', toNextRun: '-'};
+		})});
 	await webKitSession.close();
 	stop();
 	console.log(`page      browser   to the prompt, median of ${visits} (ms)  x floor  fetched  compiled  instantiated (ms)  first visit, served gzipped (bytes)  its files, gzipped  files`);
