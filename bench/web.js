@@ -93,16 +93,22 @@ async function visit(browser, url, worker, network, loadNeverEnds = false) {
 	return {toPrompt, ...steps};
 }
 
+// The body of a function that tells whether the transcript's last line is
+// TEXT: its last element's (1.6.0's transcript is one text, each line
+// with its line end).
+const lastLineIs = (text) => `const transcript = document.getElementById('transcript');
+	const last = transcript === null ? '' : transcript.lastElementChild === null ?
+		transcript.textContent.replace(/\\n$/, '') : transcript.lastElementChild.textContent;
+	return last.split('\\n').pop() === ${JSON.stringify(text)};`;
+
 // A megabyte of lines pasted at once: milliseconds from the paste to the
 // hint, then from the key that ends the wait to the next run's prompt.
 async function paste(browser, url) {
 	const context = await browser.createBrowserContext();
 	const page = await context.newPage();
 	await page.goto(url);
-	const ending = (text) => page.waitForFunction((wanted) => {
-		const last = document.getElementById('transcript').lastElementChild;
-		return last !== null && last.textContent.split('\n').pop() === wanted;
-	}, {polling: 'mutation', timeout: 60000}, text);
+	const ending = (text) => page.waitForFunction(`(() => { ${lastLineIs(text)} })()`,
+		{polling: 'mutation', timeout: 60000});
 	await ending(prompt);
 	const start = Date.now();
 	await page.evaluate((text) => {
@@ -133,8 +139,6 @@ async function inWebKit(browser, folder) {
 		}
 		throw new Error(`never: ${body}`);
 	};
-	const lastLineIs = (text) => `const last = document.getElementById('transcript')?.lastElementChild;
-		return last != null && last.textContent.split('\\n').pop() === ${JSON.stringify(text)};`;
 
 	const counted = await serve(folder, {gzip: true});
 	await browser.open(counted.url + 'index.html');
