@@ -140,41 +140,49 @@ async function inWebKit(browser, folder) {
 		throw new Error(`never: ${body}`);
 	};
 
+	// Each server stops whatever happens: one left listening would keep
+	// the benchmark from ending.
 	const counted = await serve(folder, {gzip: true});
-	await browser.open(counted.url + 'index.html');
-	await until(lastLineIs(prompt));
-	await browser.runAsync('navigator.serviceWorker.ready.then(() => arguments[0](true));');
-	await new Promise((resolve) => setTimeout(resolve, 500));
-	await counted.stop();
+	try {
+		await browser.open(counted.url + 'index.html');
+		await until(lastLineIs(prompt));
+		await browser.runAsync('navigator.serviceWorker.ready.then(() => arguments[0](true));');
+		await new Promise((resolve) => setTimeout(resolve, 500));
+	} finally {
+		await counted.stop();
+	}
 	const files = [...new Set(counted.paths)].map((name) => path.join(folder, name)).filter((file) => fs.existsSync(file));
 
 	const pasteServer = await serve(folder);
 	const pastes = [];
-	for (let i = 0; i < pasteRuns; i++) {
-		await browser.open(pasteServer.url + 'index.html');
-		await until(lastLineIs(prompt));
-		const toHint = await browser.runAsync(`const done = arguments[0];
-			const transcript = document.getElementById('transcript');
-			const hinted = () => { ${lastLineIs(hint)} };
-			const start = performance.now();
-			const observer = new MutationObserver(() => {
-				if (hinted()) {
-					observer.disconnect();
-					done(performance.now() - start);
-				}
-			});
-			observer.observe(transcript, {childList: true, subtree: true, characterData: true});
-			const data = new DataTransfer();
-			data.setData('text/plain', '1 0 1 0 1 0 1 0\\n'.repeat(1024 * 1024 / 16));
-			document.activeElement.dispatchEvent(new ClipboardEvent('paste',
-				{clipboardData: data, bubbles: true, cancelable: true}));`);
-		const again = Date.now();
-		await browser.pressWhereTheFocusIs('q');
-		await browser.pressWhereTheFocusIs('\uE007');
-		await until(lastLineIs(prompt));
-		pastes.push({toHint: Math.round(toHint), toNextRun: Date.now() - again});
+	try {
+		for (let i = 0; i < pasteRuns; i++) {
+			await browser.open(pasteServer.url + 'index.html');
+			await until(lastLineIs(prompt));
+			const toHint = await browser.runAsync(`const done = arguments[0];
+				const transcript = document.getElementById('transcript');
+				const hinted = () => { ${lastLineIs(hint)} };
+				const start = performance.now();
+				const observer = new MutationObserver(() => {
+					if (hinted()) {
+						observer.disconnect();
+						done(performance.now() - start);
+					}
+				});
+				observer.observe(transcript, {childList: true, subtree: true, characterData: true});
+				const data = new DataTransfer();
+				data.setData('text/plain', '1 0 1 0 1 0 1 0\\n'.repeat(1024 * 1024 / 16));
+				document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+					{clipboardData: data, bubbles: true, cancelable: true}));`);
+			const again = Date.now();
+			await browser.pressWhereTheFocusIs('q');
+			await browser.pressWhereTheFocusIs('\uE007');
+			await until(lastLineIs(prompt));
+			pastes.push({toHint: Math.round(toHint), toNextRun: Date.now() - again});
+		}
+	} finally {
+		await pasteServer.stop();
 	}
-	await pasteServer.stop();
 	return {served: counted.bytes(), bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
 		files: files.map((file) => path.basename(file)).sort().join(' '),
 		toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))};

@@ -115,7 +115,7 @@ window.bin2decPage.console = (function () {
 			text = text.slice(end + 1);
 		}
 		const element = document.createElement('div');
-		fill(element, text);
+		putLines(element, text);
 		transcript.append(element);
 		lines += linesOf(element);
 		characters += text.length;
@@ -128,7 +128,7 @@ window.bin2decPage.console = (function () {
 	// oldest lines then lays out one block again, not the whole paste
 	// (WebKit took 200 ms for its 3000 lines).
 	const blockLines = 100;
-	function fill(element, text) {
+	function putLines(element, text) {
 		let from = 0;
 		for (let at = 0, count = 0; (at = text.indexOf('\n', at) + 1) > 0;) {
 			if (++count % blockLines !== 0)
