@@ -313,9 +313,9 @@
 	// The program, compiled once for every run (null: without WebAssembly,
 	// in JavaScript alone).  A page opened from its file (Chromium) or
 	// whose origin is opaque may fetch none of its host's files: there a
-	// fetch is a cross-origin request the host does not allow.  The program's bytes are then in a
-	// script beside it as well, which a page loads from anywhere.  A file
-	// that cannot be had is named.
+	// fetch is a cross-origin request the host does not allow.  The
+	// program's bytes are then in a script beside it as well, which a page
+	// loads from anywhere.  A file that cannot be had is named.
 	function loadScript(name) {
 		return new Promise((resolve, reject) => {
 			const script = document.createElement('script');
