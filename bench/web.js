@@ -128,6 +128,24 @@ async function paste(browser, url) {
 	return {toHint, toNextRun};
 }
 
+// The medians of PASTES' times.
+const pasteMedians = (pastes) => ({toHint: median(pastes.map((p) => p.toHint)),
+	toNextRun: median(pastes.map((p) => p.toNextRun))});
+
+// The medians of pasteRuns pastes into FOLDER's page, served as ordinary
+// hosting serves it, in BROWSER.
+async function pastesInto(browser, folder) {
+	const server = await serve(folder);
+	const pastes = [];
+	try {
+		for (let i = 0; i < pasteRuns; i++)
+			pastes.push(await paste(browser, server.url + 'index.html'));
+	} finally {
+		await server.stop();
+	}
+	return pasteMedians(pastes);
+}
+
 // WebKit's first visit and megabyte paste, as in the other browsers,
 // through WEBKIT's WebDriver calls.
 async function inWebKit(browser, folder) {
@@ -184,8 +202,7 @@ async function inWebKit(browser, folder) {
 		await pasteServer.stop();
 	}
 	return {served: counted.bytes(), bytes: files.reduce((sum, file) => sum + gzipped(file), 0),
-		files: files.map((file) => path.basename(file)).sort().join(' '),
-		toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))};
+		files: files.map((file) => path.basename(file)).sort().join(' '), ...pasteMedians(pastes)};
 }
 
 // The medians of visits' RESULTS: to the prompt, and to each step the page
@@ -214,15 +231,8 @@ async function main() {
 			await server.stop();
 			delayRows.push({browser: browserName, what, toPrompt: median(results)});
 		}
-		for (const older of olderFolders) {
-			const pasteServer = await serve(older);
-			const pastes = [];
-			for (let i = 0; i < pasteRuns; i++)
-				pastes.push(await paste(browser, pasteServer.url + 'index.html'));
-			await pasteServer.stop();
-			pasteRows.push({browser: browserName, what: named(older),
-				toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))});
-		}
+		for (const older of olderFolders)
+			pasteRows.push({browser: browserName, what: named(older), ...await pastesInto(browser, older)});
 		for (const [what, folder] of [['floor', floorFolder], ['bin2dec', pageFolder]]) {
 			const server = await serve(folder, {headers: {'Cache-Control': 'no-store'}});
 			const worker = fs.existsSync(path.join(folder, 'sw.js'));
@@ -252,13 +262,7 @@ async function main() {
 				fs.rmSync(hosted, {recursive: true, force: true});
 				rows.push({browser: firefox ? 'firefox' : 'chromium', what: 'bin2dec+', ...medians(waits), served: '-', bytes: '-',
 					files: ''});
-				const pasteServer = await serve(folder);
-				const pastes = [];
-				for (let i = 0; i < pasteRuns; i++)
-					pastes.push(await paste(browser, pasteServer.url + 'index.html'));
-				await pasteServer.stop();
-				pasteRows.push({browser: browserName, what: 'bin2dec',
-					toHint: median(pastes.map((p) => p.toHint)), toNextRun: median(pastes.map((p) => p.toNextRun))});
+				pasteRows.push({browser: browserName, what: 'bin2dec', ...await pastesInto(browser, folder)});
 			}
 			if (firefox)
 				continue;
